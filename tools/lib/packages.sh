@@ -1,0 +1,41 @@
+# Installs the Debian packages the build and the tests need, once.
+# Sourced by tools/test and tools/run; touches apt only when something is missing.
+
+PLAKORA_PACKAGES=(
+    # cross compiler and resource compiler
+    g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
+    cmake make
+    # running under Wine on a virtual display
+    wine wine32:i386 xvfb
+    # driving the program and looking at it
+    xdotool imagemagick x11-utils
+    # the end-to-end harness
+    python3 python3-pytest python3-pil
+)
+
+plakora_as_root() {
+    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+plakora_missing_packages() {
+    local missing=() p status
+    for p in "${PLAKORA_PACKAGES[@]}"; do
+        status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+        [ "$status" = installed ] || missing+=("$p")
+    done
+    echo "${missing[@]}"
+}
+
+plakora_install_packages() {
+    local missing
+    missing=$(plakora_missing_packages)
+    [ -n "$missing" ] || return 0
+    echo "Installing missing packages: $missing"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        plakora_as_root dpkg --add-architecture i386
+    fi
+    plakora_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    # shellcheck disable=SC2086
+    plakora_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+        --no-install-recommends $missing
+}
