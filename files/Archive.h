@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+// The archive streams through which the page files and the options file are
+// written and read: 32-bit little-endian integers and counted byte strings,
+// nothing else, no header and no padding.
+//
+// A failed operation throws. The four fixed texts come as CArchiveError; a
+// string length that cannot be a string comes as CArchiveBadLength, which
+// carries no text. The operation that made the archive catches both.
+
+class CArchiveError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class CArchiveBadLength
+{
+};
+
+extern const char kArchiveCannotOpen[];    // "couldn't open file"
+extern const char kArchiveWriteFailed[];   // "file write failed"
+extern const char kArchiveReadFailed[];    // "file read failed"
+extern const char kArchiveUnexpectedEnd[]; // "unexpected end of file"
+
+class COutArchive : public std::ofstream
+{
+public:
+    // Creates the file or empties it; logs the path either way.
+    explicit COutArchive(const std::string& fullPath);
+
+    void WriteInt(int32_t value);
+    void WriteString(const std::string& text);
+
+private:
+    void CheckWritten();
+};
+
+class CInArchive : public std::ifstream
+{
+public:
+    explicit CInArchive(const std::string& fullPath);
+
+    int32_t ReadInt();
+    std::string ReadString();
+};
+
+// Everything stored through the archives: sprite records and the options.
+class CSerializable
+{
+public:
+    virtual void Serialize(COutArchive& archive) = 0;
+    virtual void DeSerialize(CInArchive& archive) = 0;
+
+protected:
+    ~CSerializable() = default;
+};
