@@ -1,0 +1,31 @@
+#pragma once
+
+#include <windows.h>
+
+// Receives every message of the main window. The phase says how far the
+// program has come: 0 title screen, 1 album screen chosen but not yet
+// painted, 2 album screen painted (from then on the loop keeps the page up
+// to date).
+class CMainHandler
+{
+public:
+    enum Phase { kTitle = 0, kAlbumStarting = 1, kAlbumRunning = 2 };
+
+    int Phase() const { return m_phase; }
+
+    LRESULT OnCreate(HWND hWnd, const CREATESTRUCTA* create);
+    void OnDestroy(HWND hWnd);
+    void OnPaint(HWND hWnd);
+    void OnClose(HWND hWnd);
+    void OnActivateApp(HWND hWnd, WPARAM active);
+    void OnSetCursor(HWND hWnd);
+    void OnCreateControls(HWND hWnd);
+    void OnCreatePageWindow(HWND hWnd);
+
+private:
+    int m_phase = kTitle;
+};
+
+extern CMainHandler g_mainHandler;
+
+LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,34 @@
+#include "app/MessageLoop.h"
+
+#include "app/MainHandler.h"
+
+#include <windows.h>
+
+int g_appActive = 1;
+
+namespace {
+
+const DWORD kIdleStepMs = 10;
+
+}  // namespace
+
+int RunMessageLoop()
+{
+    MSG msg;
+    for (;;) {
+        if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (::GetMessageA(&msg, nullptr, 0, 0) == 0)
+                break;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        } else if (g_appActive) {
+            if (g_mainHandler.Phase() == CMainHandler::kAlbumRunning) {
+                // The page view flushes its dirty rectangles here.
+            }
+            ::Sleep(kIdleStepMs);
+        } else {
+            ::WaitMessage();
+        }
+    }
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,60 @@
+#include "app/Application.h"
+#include "app/MainHandler.h"
+#include "app/MessageLoop.h"
+#include "app/SingleInstance.h"
+#include "support/Log.h"
+
+#include <windows.h>
+
+namespace {
+
+const char kMainClassName[] = "PlakoraClass2";
+const char kWindowTitle[] = "Plakora 2";
+// Joined to the class name it makes the single-instance mutex's name.
+const char kInstanceSuffix[] = "S-da53eb86-944c-4140-a41f-2de198e2a5a8";
+const int kIconResource = 100;
+const int kScreenWidth = 1024;
+const int kScreenHeight = 768;
+
+CApplication* g_pApplication = nullptr;
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int showCommand)
+{
+    EnableLogFromEnvironment();
+
+    if (!g_singleInstance.IsFirstInstance(kMainClassName, kInstanceSuffix))
+        return 0;
+
+    g_pApplication = new CApplication(MainWindowProc, kMainClassName, kWindowTitle, instance,
+                                      showCommand, kIconResource, kIconResource, kScreenWidth,
+                                      kScreenHeight, WS_POPUP);
+    if (g_pApplication->getHWnd() == nullptr) {
+        WriteLog("No handle was created.");
+        return 0;
+    }
+
+    g_hSharedMainWindow = g_pApplication->getHWnd();
+    WriteLog("hGlobal %i  CApplication->getHWnd() %i",
+             static_cast<int>(reinterpret_cast<INT_PTR>(g_hSharedMainWindow)),
+             static_cast<int>(reinterpret_cast<INT_PTR>(g_pApplication->getHWnd())));
+
+    // Then: the page document and view are linked and the current page is
+    // loaded; the music starts; the dialog layouts get their controls.
+
+    WriteLog("%s", "");
+    WriteLog("------------------Beginning of Message Loop------------------");
+    WriteLog("%s", "");
+
+    const int exitCode = RunMessageLoop();
+
+    WriteLog("%s", "");
+    WriteLog("------------------End of Message Loop------------------");
+    WriteLog("%s", "");
+
+    // Restores the display mode; the window itself is already gone.
+    delete g_pApplication;
+    g_pApplication = nullptr;
+    return exitCode;
+}

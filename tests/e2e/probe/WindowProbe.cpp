@@ -1,0 +1,89 @@
+// A small Windows helper for the end-to-end tests: it looks at the program's
+// main window from inside Wine, the way Windows itself sees it, and can put
+// another window in front of it.
+//
+//   window_probe state      prints "found=1 iconic=0 foreground=1 visible=1"
+//   window_probe minimise   minimises the program's main window
+//   window_probe cover S    shows a full-screen window in front for S seconds
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char kMainClassName[] = "PlakoraClass2";
+const char kCoverClassName[] = "PlakoraTestCover";
+
+HWND FindMainWindow()
+{
+    return ::FindWindowA(kMainClassName, nullptr);
+}
+
+LRESULT CALLBACK CoverProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_TIMER:
+    case WM_CLOSE:
+        ::DestroyWindow(hWnd);
+        return 0;
+    case WM_DESTROY:
+        ::PostQuitMessage(0);
+        return 0;
+    default:
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    }
+}
+
+int Cover(int seconds)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = CoverProc;
+    windowClass.hInstance = ::GetModuleHandleA(nullptr);
+    // A deep blue that the program never paints over its whole screen.
+    windowClass.hbrBackground = ::CreateSolidBrush(RGB(20, 40, 160));
+    windowClass.lpszClassName = kCoverClassName;
+    ::RegisterClassA(&windowClass);
+    HWND cover = ::CreateWindowExA(0, kCoverClassName, "Cover", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768,
+                                   nullptr, nullptr, windowClass.hInstance, nullptr);
+    if (cover == nullptr)
+        return 2;
+    ::SetForegroundWindow(cover);
+    ::SetTimer(cover, 1, static_cast<UINT>(seconds) * 1000, nullptr);
+    std::printf("cover up\n");
+    std::fflush(stdout);
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    const char* command = argv[1];
+    if (std::strcmp(command, "cover") == 0)
+        return Cover(argc > 2 ? std::atoi(argv[2]) : 30);
+
+    HWND main = FindMainWindow();
+    if (std::strcmp(command, "state") == 0) {
+        std::printf("found=%d iconic=%d foreground=%d visible=%d\n", main != nullptr,
+                    main != nullptr && ::IsIconic(main), main != nullptr && ::GetForegroundWindow() == main,
+                    main != nullptr && ::IsWindowVisible(main));
+        return 0;
+    }
+    if (std::strcmp(command, "minimise") == 0) {
+        if (main == nullptr)
+            return 1;
+        ::ShowWindow(main, SW_MINIMIZE);
+        return 0;
+    }
+    return 2;
+}

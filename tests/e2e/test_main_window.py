@@ -1,0 +1,79 @@
+"""The bare main window: where it stands, its single instance, its loop and
+how it ends."""
+
+from plakora import SCREEN, Plakora, cover_window, probe, probe_state, program_windows, wait_until
+
+PLAIN_FILL = (255, 214, 92)
+BEGIN_LOOP = "------------------Beginning of Message Loop------------------"
+END_LOOP = "------------------End of Message Loop------------------"
+
+
+def test_the_window_is_borderless_at_the_top_left_and_fills_the_screen(plakora):
+    assert plakora.geometry() == (0, 0, *SCREEN)
+    shot = plakora.screenshot("window.png")
+    # Not one pixel of frame, caption or desktop: the whole screen is ours.
+    assert shot.size == SCREEN
+    assert shot.getcolors() == [(SCREEN[0] * SCREEN[1], PLAIN_FILL)]
+
+
+def test_the_log_tells_the_start_up_in_order(plakora):
+    messages = plakora.log_messages()
+    folder = messages[2].removeprefix("WM_Create ")
+    assert messages[:4] == ["WM_Create", "WM_Create ", "WM_Create " + folder, "WM_Create END"]
+    assert folder.endswith(plakora.folder.name) and not folder.endswith("\\")
+    start = messages.index(BEGIN_LOOP)
+    assert messages[start - 1] == "" and messages[start + 1] == ""
+    hglobal = [m for m in messages if m.startswith("hGlobal ")]
+    assert len(hglobal) == 1
+    shared, own = hglobal[0].removeprefix("hGlobal ").split("  CApplication->getHWnd() ")
+    assert shared == own and int(own) != 0
+
+
+def test_without_the_log_switch_nothing_is_logged(make_plakora):
+    copy = make_plakora().start(log=False)
+    copy.key("alt+F4")
+    assert copy.wait_exit() == 0
+    assert not copy.path("log.txt").exists()
+
+
+def test_alt_f4_ends_the_program_with_exit_code_0(plakora):
+    plakora.key("alt+F4")
+    assert plakora.wait_exit() == 0
+    messages = plakora.log_messages()
+    assert messages[-3:] == ["", END_LOOP, ""]
+    # The display mode was taken and given back without a failure.
+    assert not [m for m in messages if m.endswith("Failed")]
+    wait_until(lambda: not program_windows(), 10, what="the window to go")
+
+
+def test_a_second_copy_exits_at_once_and_brings_the_first_to_the_front(plakora):
+    with cover_window():
+        wait_until(lambda: probe_state()["foreground"] == 0, 10, what="the cover to take the front")
+        probe("minimise")
+        assert probe_state()["iconic"] == 1
+
+        second = Plakora(plakora.folder).start(wait=False)
+        assert second.wait_exit(30) == 0
+        assert len(program_windows()) == 1
+
+        state = wait_until(lambda: (s := probe_state())["foreground"] and s, 10, what="the first to come back")
+        assert state == {"found": 1, "iconic": 0, "foreground": 1, "visible": 1}
+        messages = plakora.log_messages()
+        assert messages.count(BEGIN_LOOP) == 1, "the second copy got nowhere near its own loop"
+        assert messages[-1] == "WM_Activateapp: wParam = 1"
+    assert plakora.running()
+
+
+def test_a_second_copy_started_after_the_first_has_quit_starts_normally(plakora):
+    plakora.key("alt+F4")
+    assert plakora.wait_exit() == 0
+    wait_until(lambda: not program_windows(), 10, what="the window to go")
+
+    again = Plakora(plakora.folder).start()
+    try:
+        assert again.geometry() == (0, 0, *SCREEN)
+        assert again.log_messages().count(BEGIN_LOOP) == 2
+        again.key("alt+F4")
+        assert again.wait_exit() == 0
+    finally:
+        again.stop()
