@@ -28,7 +28,9 @@ plakora_start_display() {
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do
         n=$((n + 1))
     done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    # A session of its own: Ctrl+C on the command must not take the display
+    # away before the programs on it have ended.
+    setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
     PLAKORA_XVFB_PID=$!
     export DISPLAY=":$n"
     local i
@@ -65,6 +67,9 @@ plakora_prepare_prefix() {
     echo "$version" > "$stamp"
 }
 
+# Ends every Wine process of the prefix and waits for them, so that none is
+# still talking to the display when it goes.
 plakora_stop_wine() {
     wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
 }
