@@ -11,6 +11,8 @@ PLAKORA_PACKAGES=(
     xdotool imagemagick x11-utils
     # the end-to-end harness
     python3 python3-pytest python3-pil
+    # the art pipeline: pictures drawn with Pillow, stickers from the emoji font
+    fonts-noto-color-emoji fonts-comic-neue fonts-dejavu-core
 )
 
 plakora_as_root() {
