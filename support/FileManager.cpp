@@ -1,5 +1,7 @@
 #include "support/FileManager.h"
 
+#include "support/Log.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -21,4 +23,22 @@ void CFileManager::SetProgramFolder()
     if (!folder.empty() && folder.back() == '\\')
         folder.pop_back();
     g_programFolder = folder;
+}
+
+bool CFileManager::IsDirectory(const char* path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool CFileManager::CreateFolder(const char* path)
+{
+    return ::CreateDirectoryA(path, nullptr) != FALSE;
+}
+
+void CFileManager::CheckForAndCreateDirectory(const char* name)
+{
+    if (!IsDirectory(name))
+        CreateFolder(name);
+    WriteLog("CFileManager::CheckForAndCreateDirectory %s", name);
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "files/Archive.h"
+
+#include <string>
+
+// The once-only hints, non-zero while a hint is still to be shown. They live
+// for the whole run and are kept between runs in the options file.
+extern int g_flipHint;
+extern int g_removeHint;
+extern int g_newStickerHint;
+extern int g_moveHint;
+
+// The options file's full path, set when the options are loaded.
+extern std::string g_optionsPath;
+
+// Reads and writes the options file, which remembers which hints have been
+// shown. It holds no data itself: any instance can save the flags.
+class CInitialization : public CSerializable
+{
+public:
+    static const int kVersion = 512;
+
+    // Sets all four hints, then reads the options file in the folder.
+    explicit CInitialization(const std::string& folder);
+    // Neither resets nor reads: for saving the flags after a hint.
+    CInitialization() = default;
+    virtual ~CInitialization() = default;
+
+    void Serialize(COutArchive& archive) override;
+    void DeSerialize(CInArchive& archive) override;
+
+    // Neither fails outwards: a file that cannot be read is written afresh,
+    // one that cannot be written is left as it is.
+    virtual void SaveOptions();
+    virtual void LoadOptions();
+};
