@@ -5,6 +5,9 @@
 //   window_probe state      prints "found=1 iconic=0 foreground=1 visible=1"
 //   window_probe minimise   minimises the program's main window
 //   window_probe cover S    shows a full-screen window in front for S seconds
+//   window_probe box TITLE  prints the texts of the message box with that
+//                           caption, one a line, or nothing if there is none
+//   window_probe ok TITLE   presses the OK button of that message box
 
 #include <windows.h>
 
@@ -62,6 +65,22 @@ int Cover(int seconds)
     return 0;
 }
 
+BOOL CALLBACK PrintChildText(HWND child, LPARAM)
+{
+    char text[1024] = {};
+    ::GetWindowTextA(child, text, sizeof text);
+    char className[64] = {};
+    ::GetClassNameA(child, className, sizeof className);
+    std::printf("%s: %s\n", className, text);
+    return TRUE;
+}
+
+// A message box is a dialog of the system's dialog class.
+HWND FindBox(const char* title)
+{
+    return ::FindWindowA("#32770", title);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -71,6 +90,20 @@ int main(int argc, char** argv)
     const char* command = argv[1];
     if (std::strcmp(command, "cover") == 0)
         return Cover(argc > 2 ? std::atoi(argv[2]) : 30);
+
+    if (std::strcmp(command, "box") == 0 && argc > 2) {
+        HWND box = FindBox(argv[2]);
+        if (box != nullptr)
+            ::EnumChildWindows(box, PrintChildText, 0);
+        return box != nullptr ? 0 : 1;
+    }
+    if (std::strcmp(command, "ok") == 0 && argc > 2) {
+        HWND box = FindBox(argv[2]);
+        if (box == nullptr)
+            return 1;
+        ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return 0;
+    }
 
     HWND main = FindMainWindow();
     if (std::strcmp(command, "state") == 0) {
