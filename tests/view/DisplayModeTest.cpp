@@ -1,6 +1,7 @@
 #include "view/DisplayMode.h"
 
 #include "common/TempFolder.h"
+#include "common/TestFiles.h"
 #include "support/Log.h"
 
 #include <gtest/gtest.h>
@@ -93,25 +94,7 @@ protected:
         g_fake = nullptr;
     }
 
-    // The log's messages without their time stamps.
-    std::vector<std::string> LoggedMessages() const
-    {
-        std::vector<std::string> messages;
-        const std::string text = TempFolder::ReadText("log.txt");
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            std::string line = text.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            const size_t prefix = line.find(":  ");
-            messages.push_back(prefix == std::string::npos ? line : line.substr(prefix + 3));
-            start = end + 1;
-        }
-        return messages;
-    }
+    std::vector<std::string> LoggedMessages() const { return testfiles::LogMessages("log.txt"); }
 
     TempFolder m_folder;
     FakeDirectDraw m_fake;

@@ -1,0 +1,268 @@
+#include "graphics/PackedDIB.h"
+
+#include "files/File.h"
+#include "graphics/ImageFileForm.h"
+#include "support/Log.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+long long Larger(long long a, long long b) { return a > b ? a : b; }
+long long Smaller(long long a, long long b) { return a < b ? a : b; }
+
+// The header every image of this kind carries: 24 bits, uncompressed,
+// bottom row first.
+bool IsPackedHeader(const BITMAPINFOHEADER& header)
+{
+    return header.biWidth > 0 && header.biHeight > 0 && header.biBitCount == 24 &&
+           header.biCompression == BI_RGB &&
+           PackedByteSize(header.biWidth, header.biHeight) != kNoByteSize;
+}
+
+}  // namespace
+
+CPackedDIB::CPackedDIB(LONG width, LONG height)
+{
+    Create(width, height);
+}
+
+CPackedDIB::~CPackedDIB()
+{
+    Drop();
+}
+
+LONG CPackedDIB::Height() const { return m_pHeader ? m_pHeader->biHeight : 0; }
+
+LONG CPackedDIB::Width() const { return m_pHeader ? m_pHeader->biWidth : 0; }
+
+RECT CPackedDIB::GetRect() const { return RECT{0, 0, Width(), Height()}; }
+
+DWORD CPackedDIB::StrideFor(LONG width) { return PackedStride(width); }
+
+DWORD CPackedDIB::GetStride() const { return PackedStride(Width()); }
+
+void CPackedDIB::Drop()
+{
+    if (m_bOwnsPixels)
+        delete[] m_pPixels;
+    m_pPixels = nullptr;
+    m_bOwnsPixels = true;
+    m_byteSize = 0;
+    m_pHeader.reset();
+}
+
+bool CPackedDIB::Create(LONG width, LONG height)
+{
+    Drop();
+    const unsigned long long byteSize = PackedByteSize(width, height);
+    if (width <= 0 || height <= 0 || byteSize == kNoByteSize)
+        return false;
+
+    std::unique_ptr<BITMAPINFOHEADER> header(new (std::nothrow) BITMAPINFOHEADER());
+    BYTE* pixels = new (std::nothrow) BYTE[static_cast<size_t>(byteSize)];
+    if (!header || pixels == nullptr) {
+        delete[] pixels;
+        return false;
+    }
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = 24;
+    header->biCompression = BI_RGB;
+
+    m_pHeader = std::move(header);
+    m_pPixels = pixels;
+    m_byteSize = static_cast<DWORD>(byteSize);
+    m_bOwnsPixels = true;
+    return true;
+}
+
+bool CPackedDIB::Attach(const BITMAPINFOHEADER* header, BYTE* pixels)
+{
+    if (header == nullptr || pixels == nullptr)
+        return false;
+    // Addressing trusts the header, so memory described by any other form
+    // of header is never taken on.
+    if (!IsPackedHeader(*header))
+        return false;
+    std::unique_ptr<BITMAPINFOHEADER> copy(new (std::nothrow) BITMAPINFOHEADER(*header));
+    if (!copy)
+        return false;
+    Drop();
+    m_pHeader = std::move(copy);
+    m_pPixels = pixels;
+    m_byteSize = static_cast<DWORD>(PackedByteSize(header->biWidth, header->biHeight));
+    m_bOwnsPixels = false;
+    return true;
+}
+
+bool CPackedDIB::Load(CFileBase& file)
+{
+    // Every way in which a file can fail to be of the accepted form ends
+    // here, before the image is touched.
+    auto refuse = []() {
+        WriteLog("Not a bitmap file");
+        return false;
+    };
+
+    BITMAPFILEHEADER fileHeader = {};
+    DWORD count = 0;
+    file.Read(&fileHeader, sizeof fileHeader, &count);
+    if (count != sizeof fileHeader || fileHeader.bfType != kImageFileType)
+        return refuse();
+
+    BITMAPINFOHEADER header = {};
+    count = 0;
+    file.Read(&header, sizeof header, &count);
+    if (count != sizeof header || header.biSize != sizeof header || !IsPackedHeader(header) ||
+        header.biClrUsed != 0 || fileHeader.bfOffBits != kPackedPixelOffset)
+        return refuse();
+
+    // Checked against what the file still holds before anything is
+    // allocated, so a damaged size cannot ask for memory it could not fill.
+    const unsigned long long byteSize = PackedByteSize(header.biWidth, header.biHeight);
+    const DWORD position = file.GetPosition();
+    const DWORD size = file.GetSize();
+    if (position > size || byteSize > size - position)
+        return refuse();
+
+    BYTE* pixels = new (std::nothrow) BYTE[static_cast<size_t>(byteSize)];
+    if (pixels == nullptr)
+        return refuse();
+    count = 0;
+    file.Read(pixels, static_cast<DWORD>(byteSize), &count);
+    if (count != byteSize) {
+        delete[] pixels;
+        return refuse();
+    }
+
+    std::unique_ptr<BITMAPINFOHEADER> kept(new (std::nothrow) BITMAPINFOHEADER(header));
+    if (!kept) {
+        delete[] pixels;
+        return refuse();
+    }
+    Drop();
+    m_pHeader = std::move(kept);
+    m_pPixels = pixels;
+    m_byteSize = static_cast<DWORD>(byteSize);
+    m_bOwnsPixels = true;
+    return true;
+}
+
+bool CPackedDIB::LoadFile(const char* relativeName)
+{
+    CFile file(true);
+    if (file.OpenRead(relativeName) == nullptr) {
+        // An open can fail after the file handle was taken; Close frees it.
+        file.Close();
+        WriteLog("Failed to open file");
+        return false;
+    }
+    const bool loaded = Load(file);
+    file.Close();
+    if (!loaded)
+        WriteLog("Failed to load file");
+    return loaded;
+}
+
+BYTE* CPackedDIB::PixelAddress(LONG x, LONG y) const
+{
+    if (m_pPixels == nullptr || x < 0 || y < 0 || x >= Width() || y >= Height())
+        return nullptr;
+    return m_pPixels + static_cast<size_t>(Height() - y - 1) * GetStride() + 3 * static_cast<size_t>(x);
+}
+
+BYTE* CPackedDIB::MirroredPixelAddress(LONG x, LONG y) const
+{
+    if (m_pPixels == nullptr || x < 0 || y < 0 || x >= Width() || y >= Height())
+        return nullptr;
+    return m_pPixels + static_cast<size_t>(Height() - y - 1) * GetStride() +
+           3 * static_cast<size_t>(Width() - x - 1);
+}
+
+namespace {
+
+bool ReadColourValue(const BYTE* pixel, DWORD& value)
+{
+    value = 0;
+    if (pixel == nullptr) {
+        WriteLog("Out of range pixel coords");
+        return false;
+    }
+    value = ColourValueAt(pixel);
+    return true;
+}
+
+}  // namespace
+
+bool CPackedDIB::GetPixel(LONG x, LONG y, DWORD& value) const
+{
+    return ReadColourValue(PixelAddress(x, y), value);
+}
+
+bool CPackedDIB::GetMirroredPixel(LONG x, LONG y, DWORD& value) const
+{
+    return ReadColourValue(MirroredPixelAddress(x, y), value);
+}
+
+void CPackedDIB::Blit(CPackedDIB* destination, LONG destX, LONG destY, LONG width, LONG height,
+                      LONG sourceX, LONG sourceY, DWORD colourKey) const
+{
+    CopyRows(destination, destX, destY, width, height, sourceX, sourceY, colourKey, false);
+}
+
+void CPackedDIB::MirrorBlit(CPackedDIB* destination, LONG destX, LONG destY, LONG width, LONG height,
+                            LONG sourceX, LONG sourceY, DWORD colourKey) const
+{
+    CopyRows(destination, destX, destY, width, height, sourceX, sourceY, colourKey, true);
+}
+
+void CPackedDIB::CopyRows(CPackedDIB* destination, LONG destX, LONG destY, LONG width, LONG height,
+                          LONG sourceX, LONG sourceY, DWORD colourKey, bool mirrored) const
+{
+    if (destination == nullptr || width <= 0 || height <= 0 || m_pPixels == nullptr ||
+        destination->m_pPixels == nullptr)
+        return;
+
+    // Column j of the rectangle reads source column sourceX + j (counted from
+    // the right when mirrored) and writes destination column destX + j; both
+    // must lie inside their images, and likewise for the rows. The program's
+    // callers pass rectangles inside both, for which nothing is cut.
+    const long long sourceWidth = Width(), sourceHeight = Height();
+    const long long destWidth = destination->Width(), destHeight = destination->Height();
+    const long long firstColumn = Larger(0, Larger(-1LL * sourceX, -1LL * destX));
+    const long long endColumn = Smaller(width, Smaller(sourceWidth - sourceX, destWidth - destX));
+    const long long firstRow = Larger(0, Larger(-1LL * sourceY, -1LL * destY));
+    const long long endRow = Smaller(height, Smaller(sourceHeight - sourceY, destHeight - destY));
+    if (firstColumn >= endColumn || firstRow >= endRow)
+        return;
+
+    const size_t sourceStride = GetStride();
+    const size_t destStride = destination->GetStride();
+    const size_t columns = static_cast<size_t>(endColumn - firstColumn);
+    for (long long i = firstRow; i < endRow; ++i) {
+        const BYTE* sourceRow = m_pPixels + static_cast<size_t>(sourceHeight - 1 - (sourceY + i)) * sourceStride;
+        BYTE* destPixel = destination->m_pPixels +
+                          static_cast<size_t>(destHeight - 1 - (destY + i)) * destStride +
+                          3 * static_cast<size_t>(destX + firstColumn);
+        if (!mirrored && colourKey == kNoColourKey) {
+            // Whole rows as one block; memmove because an image may be
+            // copied onto itself.
+            std::memmove(destPixel, sourceRow + 3 * static_cast<size_t>(sourceX + firstColumn), 3 * columns);
+            continue;
+        }
+        for (long long j = firstColumn; j < endColumn; ++j, destPixel += 3) {
+            const long long column = mirrored ? sourceWidth - 1 - sourceX - j : sourceX + j;
+            const BYTE* sourcePixel = sourceRow + 3 * static_cast<size_t>(column);
+            if (ColourValueAt(sourcePixel) != colourKey) {
+                destPixel[0] = sourcePixel[0];
+                destPixel[1] = sourcePixel[1];
+                destPixel[2] = sourcePixel[2];
+            }
+        }
+    }
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "files/FileBase.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+// A 24-bit image in plain memory: a header and the pixel rows, bottom row
+// first, three bytes a pixel (blue, green, red), each row padded to a
+// multiple of four bytes. Backgrounds, the pixels of every sprite, the
+// off-screen buffer and the print image are all of this kind.
+//
+// Coordinates are x from the left and y from the top. A colour value is
+// (blue << 16) | (green << 8) | red; a colour key marks the pixels the copies
+// leave out, and kNoColourKey selects a plain copy.
+class CPackedDIB
+{
+public:
+    static constexpr DWORD kNoColourKey = 0xFFFFFFFF;
+
+    CPackedDIB(LONG width, LONG height);
+    virtual ~CPackedDIB();
+    virtual LONG Height() const;
+    virtual LONG Width() const;
+    virtual RECT GetRect() const;
+
+    CPackedDIB(const CPackedDIB&) = delete;
+    CPackedDIB& operator=(const CPackedDIB&) = delete;
+
+    // A new image of the given size, pixels not initialised. On failure the
+    // image is left with no header and no pixels.
+    bool Create(LONG width, LONG height);
+    // Draws into memory owned by someone else (a DIB section's pixels) from
+    // now on; the header is copied.
+    bool Attach(const BITMAPINFOHEADER* header, BYTE* pixels);
+    // Reads an image data file from the file's current position. A file that
+    // is not of the accepted form leaves the image as it was.
+    bool Load(CFileBase& file);
+    // The same from a data file named relative to the program folder.
+    bool LoadFile(const char* relativeName);
+
+    BYTE* PixelAddress(LONG x, LONG y) const;
+    BYTE* MirroredPixelAddress(LONG x, LONG y) const;
+    bool GetPixel(LONG x, LONG y, DWORD& value) const;
+    bool GetMirroredPixel(LONG x, LONG y, DWORD& value) const;
+
+    // Copy a width x height rectangle from (sourceX, sourceY) of this image
+    // to (destX, destY) of the destination, leaving out pixels equal to the
+    // key. The parts of the rectangle outside either image are left out.
+    void Blit(CPackedDIB* destination, LONG destX, LONG destY, LONG width, LONG height,
+              LONG sourceX, LONG sourceY, DWORD colourKey) const;
+    // The same reading this image right to left: destination column
+    // destX + j takes source column Width() - 1 - sourceX - j.
+    void MirrorBlit(CPackedDIB* destination, LONG destX, LONG destY, LONG width, LONG height,
+                    LONG sourceX, LONG sourceY, DWORD colourKey) const;
+
+    const BITMAPINFOHEADER* GetHeader() const { return m_pHeader.get(); }
+    BYTE* GetPixels() const { return m_pPixels; }
+    DWORD GetByteSize() const { return m_byteSize; }
+    DWORD GetStride() const;
+
+    // The stride of a 24-bit row of that width, or 0 when no row of that
+    // width can exist.
+    static DWORD StrideFor(LONG width);
+
+private:
+    void Drop();
+    void CopyRows(CPackedDIB* destination, LONG destX, LONG destY, LONG width, LONG height,
+                  LONG sourceX, LONG sourceY, DWORD colourKey, bool mirrored) const;
+
+    std::unique_ptr<BITMAPINFOHEADER> m_pHeader;
+    BYTE* m_pPixels = nullptr;
+    DWORD m_byteSize = 0;
+    bool m_bOwnsPixels = true;
+};
+
+// The colour value of the three bytes of a pixel.
+inline DWORD ColourValueAt(const BYTE* pixel)
+{
+    return (static_cast<DWORD>(pixel[0]) << 16) | (static_cast<DWORD>(pixel[1]) << 8) | pixel[2];
+}

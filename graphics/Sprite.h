@@ -1,0 +1,92 @@
+#pragma once
+
+#include "files/Archive.h"
+#include "graphics/PackedDIB.h"
+#include "graphics/SpriteObserver.h"
+
+#include <cstdint>
+#include <string>
+
+// One picture on the page: a sticker, or a corner piece (CFrameSprite). Its
+// pixels are the image; it adds a place on the page, a stacking layer (the
+// smallest is on top), a colour key for its transparent pixels, flipped and
+// visible flags, the serial the page document gave it and its sticker
+// number. Flipping only changes how it is drawn and hit-tested: the stored
+// pixels are never mirrored. Every change that alters the page is reported
+// to the observer, the sprite list while the sprite is in one.
+//
+// Its record in a page file is sticker number, x, y, layer, flipped.
+class CSprite : public CPackedDIB, public CSerializable
+{
+public:
+    static constexpr DWORD kStickerKey = 0x00FF00FF;   // magenta
+    static constexpr DWORD kUnmatchedKey = 0xFFFF00FF; // above 0x00FFFFFF: matches nothing
+    static constexpr int32_t kNewLayer = 10;
+
+    // The page document's constructor: at the point (0, 0 when none), with
+    // a key that matches no pixel until the image is loaded.
+    CSprite(int32_t serial, int32_t number, const POINT* position);
+    // A holder for values read from elsewhere.
+    CSprite();
+
+    ~CSprite() override;
+    LONG Height() const override;
+    LONG Width() const override;
+    RECT GetRect() const override;
+    virtual int32_t GetX() const;
+    virtual int32_t GetY() const;
+    virtual int32_t GetLayer() const;
+    // Sets the layer without telling anyone: the list renumbers with it.
+    virtual void SetLayerValue(int32_t layer);
+    // Draws the part of the sprite inside the clip rectangle (the whole
+    // sprite when none) and inside the destination.
+    virtual void Draw(CPackedDIB& destination, const RECT* clip);
+    virtual bool LoadSprite(CFileBase& file);
+    virtual bool LoadSprite(const char* relativeName);
+    virtual void SetDefaultKey();
+    virtual void MoveTo(int32_t x, int32_t y);
+    virtual void SetLayer(int32_t layer);
+    // Whether the page point lies on an opaque pixel; the sprite's leftmost
+    // column and top row never hit.
+    virtual bool HitTest(int32_t x, int32_t y);
+    virtual void SetObserver(CSpriteObserver* observer);
+    virtual void Invalidate(const RECT& rect);
+    virtual int32_t GetSerial() const;
+    virtual int32_t GetNumber() const;
+    virtual bool IsVisible() const;
+    virtual bool IsHidden() const;
+    virtual void Show();
+    virtual void Hide();
+    virtual void SetVisible(bool visible);
+    virtual void ToggleFlip();
+    virtual void SetFlip(bool flipped);
+    virtual bool IsFlipped() const;
+    // Write or read the record through an archive on a full path; false
+    // when the archive failed, whose text is then logged.
+    virtual bool SaveToFile(const std::string& fullPath);
+    virtual bool LoadFromFile(const std::string& fullPath);
+
+    // Archive failures pass through to the caller that opened the archive.
+    void Serialize(COutArchive& archive) override;
+    // A record that cannot be read whole changes nothing.
+    void DeSerialize(CInArchive& archive) override;
+
+    DWORD GetColourKey() const { return m_colourKey; }
+    CSpriteObserver* GetObserver() const { return m_pObserver; }
+
+protected:
+    // The sprite's rectangle `area` cut to the clip (when given) and to the
+    // destination, so that no clip can make a copy reach outside it; false
+    // when nothing is left.
+    static bool ClipToDestination(RECT& area, const CPackedDIB& destination, const RECT* clip);
+
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    int32_t m_layer = kNewLayer;
+    DWORD m_colourKey;
+    CSpriteObserver* m_pObserver = nullptr;
+    int32_t m_serial = 0;
+    int32_t m_number = 0;
+    bool m_bVisible = true;
+    bool m_bFlipped = false;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "pages/CornerPieceRecord.h"
+#include "pages/FaceDescriptor.h"
+
+// Every file the program reads or keeps, by fixed name relative to the
+// program folder: sticker images, button faces, screen pictures, page
+// backgrounds, page files and the corner pieces. The tables are constant
+// data, complete before the program's main function runs, so global objects
+// may use them while they are being constructed.
+//
+// Sets and stickers count from 0 here and from 1 in the file names: sticker
+// number n = 28 x set + index is named with set n / 28 + 1 and index
+// n % 28 + 1, two digits each. Every lookup answers none for an index
+// outside its range.
+
+const int kSetCount = 8;
+const int kStickersPerSet = 28;
+const int kStickerCount = kSetCount * kStickersPerSet;
+const int kFirstToolCommand = 1001;
+const int kToolButtonCount = 8;
+const int kPageCount = 3;
+const int kCornerPieceCount = 4;
+
+// The pictures of the title and album screens.
+enum class ScreenPicture
+{
+    TitleBackdrop,   // tiled by its top-left 8 x 8 pixels
+    TitlePicture,
+    HorizontalBars,  // cell 0 the top bar, cell 1 the bottom bar
+    SideBars,        // cell 0 the left bar, cell 1 the right bar
+    PageLabels,      // cell k names page k
+};
+const int kScreenPictureCount = 5;
+
+// The sticker's picture on the page, sticker number 0 to 223.
+const char* StickerImageName(int number);
+// The palette button face of a sticker, four 60 x 60 looks side by side.
+const FaceDescriptor* PaletteButtonEntry(int number);
+// The tab of a set, 0 to 7.
+const FaceDescriptor* SetTabEntry(int set);
+// The tool button of command 1001 + index, index 0 to 7.
+const FaceDescriptor* ToolButtonEntry(int index);
+const FaceDescriptor* StartButtonFace();
+const FaceDescriptor* ScreenPictureFace(ScreenPicture picture);
+// Page 0 to 2.
+const char* BackgroundName(int page);
+const char* PageFileName(int page);
+// The four corner pieces, kCornerPieceCount records in the order the page
+// document adds them.
+const CornerPieceRecord* CornerPieceTable();
+const CornerPieceRecord* CornerPieceEntry(int corner);
+
+// The tables' file names in table order, for walking them all: the sticker
+// images and palette faces (kStickerCount each), the tool buttons in command
+// order and the set tabs (kToolButtonCount and kSetCount), the backgrounds
+// (kPageCount).
+const char* const* StickerImageNames();
+const char* const* PaletteFaceNames();
+const char* const* ToolButtonFaceNames();
+const char* const* SetTabFaceNames();
+const char* const* BackgroundNames();
