@@ -1,7 +1,12 @@
 #!/usr/bin/env python3
 """Makes the image data files of data2/ and the contact sheets."""
 import argparse
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+from data import build  # noqa: E402
 
 
 def main():
@@ -12,6 +17,7 @@ def main():
     args = parser.parse_args()
     args.out.mkdir(parents=True, exist_ok=True)
     args.sheets.mkdir(parents=True, exist_ok=True)
+    build.make(args.out, args.sheets, args.resources)
 
 
 if __name__ == "__main__":

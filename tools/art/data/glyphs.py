@@ -1,0 +1,53 @@
+"""Emoji pictures and lettering from the system's fonts.
+
+The colour emoji font has bitmaps at one size only (109), so every glyph is
+rendered there, cut to its ink and scaled with LANCZOS to the size wanted.
+"""
+from functools import lru_cache
+
+from PIL import Image, ImageDraw, ImageFont, features
+
+EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
+LETTER_FONT = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"
+
+
+@lru_cache(maxsize=None)
+def _emoji_font():
+    return ImageFont.truetype(EMOJI_FONT, size=109)
+
+
+@lru_cache(maxsize=None)
+def letter_font(size):
+    return ImageFont.truetype(LETTER_FONT, size=size)
+
+
+@lru_cache(maxsize=None)
+def _glyph(glyph):
+    if len(glyph) > 1 and not features.check("raqm"):
+        # Without complex text layout a joined sequence would come out as
+        # its parts side by side.
+        raise RuntimeError(f"drawing {glyph!r} needs Pillow with libraqm")
+    canvas = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
+    ImageDraw.Draw(canvas).text((8, 8), glyph, font=_emoji_font(), embedded_color=True)
+    box = canvas.getbbox()
+    if box is None:
+        raise ValueError(f"the emoji font has no picture for {glyph!r}")
+    return canvas.crop(box)
+
+
+def emoji(glyph, longest_side):
+    """The glyph as an RGBA picture whose longer side is longest_side pixels."""
+    picture = _glyph(glyph)
+    width, height = picture.size
+    scale = longest_side / max(width, height)
+    size = (max(1, round(width * scale)), max(1, round(height * scale)))
+    return picture.resize(size, Image.LANCZOS)
+
+
+def emoji_fit(glyph, box_width, box_height):
+    """The glyph scaled to fit inside box_width x box_height."""
+    picture = _glyph(glyph)
+    width, height = picture.size
+    scale = min(box_width / width, box_height / height)
+    size = (max(1, round(width * scale)), max(1, round(height * scale)))
+    return picture.resize(size, Image.LANCZOS)

@@ -1,0 +1,86 @@
+"""Stickers: emoji pictures cut out with a white border on the magenta key.
+
+The program draws a sticker by leaving out every pixel that is exactly magenta,
+so the cut must be hard: the picture's soft edge is laid over the white
+border, the border's own edge is a hard step, and magenta is put only where
+nothing of the sticker is. No pixel of the picture may come near magenta, or
+it would look like a stray hole or a pink fringe.
+"""
+from PIL import Image, ImageChops, ImageFilter
+
+from . import glyphs
+from .sets import SIZES
+
+MAGENTA = (255, 0, 255)
+BORDER_WHITE = (255, 255, 255)
+BORDER_EDGE = (214, 216, 228)
+
+_PLUS = ImageFilter.Kernel((3, 3), [0, 1, 0, 1, 1, 1, 0, 1, 0], scale=1)
+
+
+def _dilate(mask, radius):
+    """Grows a hard mask by radius pixels with an octagonal pen."""
+    for step in range(radius):
+        mask = mask.filter(ImageFilter.MaxFilter(3) if step % 2 == 0 else _PLUS)
+    return mask
+
+
+def _hard(mask, threshold):
+    return mask.point(lambda v: 255 if v >= threshold else 0)
+
+
+def keep_off_magenta(image):
+    """Moves every near-magenta pixel away from the key colour (RGB in, RGB out)."""
+    red, green, blue = image.split()
+    near = ImageChops.multiply(
+        ImageChops.multiply(red.point(lambda v: 255 if v >= 190 else 0),
+                            green.point(lambda v: 255 if v <= 72 else 0)),
+        blue.point(lambda v: 255 if v >= 190 else 0))
+    if near.getbbox() is None:
+        return image
+    green = Image.composite(green.point(lambda v: max(v, 80)), green, near)
+    return Image.merge("RGB", (red, green, blue))
+
+
+def die_cut(glyph, longest_side, border, edge=True):
+    """The glyph with a white border of about border pixels, as RGBA.
+
+    The alpha is hard (0 or 255); the result has one clear pixel all round.
+    """
+    margin = border + 2
+    picture = glyphs.emoji(glyph, longest_side - 2 * margin)
+    size = (picture.width + 2 * margin, picture.height + 2 * margin)
+    layer = Image.new("RGBA", size, (0, 0, 0, 0))
+    layer.paste(picture, (margin, margin))
+    ink = _hard(layer.getchannel("A"), 9)
+    outline = _hard(_dilate(ink, border).filter(ImageFilter.GaussianBlur(1.0)), 110)
+    # Nothing outside the one-pixel clear frame, whatever the blur did.
+    frame = Image.new("L", size, 0)
+    frame.paste(255, (1, 1, size[0] - 1, size[1] - 1))
+    outline = ImageChops.multiply(outline, frame)
+    body = Image.new("RGB", size, BORDER_WHITE)
+    if edge:
+        rim = ImageChops.subtract(outline, _dilate(ImageChops.invert(outline), 1).point(lambda v: 255 - v))
+        body.paste(BORDER_EDGE, mask=rim)
+    body.paste(picture.convert("RGB"), (margin, margin), picture)
+    body = keep_off_magenta(body)
+    result = body.convert("RGBA")
+    result.putalpha(outline)
+    return result
+
+
+def border_for(longest_side):
+    return max(4, round(longest_side / 26))
+
+
+def sticker_rgba(sticker):
+    side = SIZES[sticker.size]
+    return die_cut(sticker.glyph, side, border_for(side))
+
+
+def sticker_image(sticker):
+    """The sticker as the program stores it: RGB with magenta where it is clear."""
+    cut = sticker_rgba(sticker)
+    picture = Image.new("RGB", cut.size, MAGENTA)
+    picture.paste(cut.convert("RGB"), (0, 0), cut.getchannel("A"))
+    return picture
