@@ -3,8 +3,13 @@
 #include "app/MessageLoop.h"
 #include "app/Messages.h"
 #include "files/File.h"
+#include "support/CheckFile.h"
 #include "support/FileManager.h"
+#include "support/Initialization.h"
 #include "support/Log.h"
+
+#include <cstdio>
+#include <string>
 
 CMainHandler g_mainHandler;
 
@@ -13,6 +18,17 @@ namespace {
 // What the main window shows until the screens paint it: a warm sunny
 // yellow, the colour the title screen's backdrop starts from.
 const COLORREF kPlainFill = RGB(255, 214, 92);
+
+const char kSaveFolder[] = "save2";
+const char kMissingFileText[] = "A file (%s) needed for Plakora is missing.";
+
+std::string MissingFileText(const std::string& path)
+{
+    std::string text(sizeof kMissingFileText + path.size(), '\0');
+    const int length = std::snprintf(&text[0], text.size(), kMissingFileText, path.c_str());
+    text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return text;
+}
 
 }  // namespace
 
@@ -57,15 +73,26 @@ LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* /*create*/)
     // Every data and save file name is relative to the folder we start in.
     CFileManager::SetProgramFolder();
 
-    // The save folder is made here, before the required files are checked.
+    CFileManager::CheckForAndCreateDirectory(kSaveFolder);
 
     WriteLog("WM_Create %s", "");
     const std::string programFolder = CFile::MakePath("");
     WriteLog("WM_Create %s", programFolder.c_str());
 
-    // Then: the required data files are checked (a missing one refuses the
-    // window), the options are read, the title screen is made current and
-    // the album's button faces are read.
+    // A missing data file stops the program here, with a box naming it,
+    // rather than leaving a page half drawn later.
+    WriteLog("CCheckFile CheckMissingFiles.");
+    const CCheckFile check(programFolder);
+    if (check.IsMissing()) {
+        ::MessageBoxA(hWnd, MissingFileText(check.GetMissingPath()).c_str(), "Error", MB_ICONWARNING);
+        return -1;
+    }
+
+    // Reads the hint flags; the object itself is not needed afterwards.
+    { CInitialization options(programFolder); }
+
+    // Then: the title screen is made current and the album's button faces
+    // are read.
 
     // The start button is created once the window exists and the loop runs.
     ::PostMessageA(hWnd, MSG_CREATE_CONTROLS, 0, 0);

@@ -1,7 +1,10 @@
 #include "app/Application.h"
 #include "app/MainHandler.h"
 #include "app/MessageLoop.h"
+#include "app/PageObjects.h"
 #include "app/SingleInstance.h"
+#include "pages/Catalogue.h"
+#include "pages/PageSelector.h"
 #include "support/Log.h"
 
 #include <windows.h>
@@ -32,6 +35,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
                                       kScreenHeight, WS_POPUP);
     if (g_pApplication->getHWnd() == nullptr) {
         WriteLog("No handle was created.");
+        delete g_pApplication;
+        g_pApplication = nullptr;
         return 0;
     }
 
@@ -40,8 +45,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
              static_cast<int>(reinterpret_cast<INT_PTR>(g_hSharedMainWindow)),
              static_cast<int>(reinterpret_cast<INT_PTR>(g_pApplication->getHWnd())));
 
-    // Then: the page document and view are linked and the current page is
-    // loaded; the music starts; the dialog layouts get their controls.
+    HWND mainWindow = g_pApplication->getHWnd();
+    g_pageView.SetDocument(&g_pageDocument);
+    g_pageDocument.SetView(&g_pageView);
+    g_pageDocument.LoadPageContent(mainWindow, BackgroundName(g_pageSelector.CurrentPage()), CornerPieceTable());
+    g_pageDocument.LoadPage();
+
+    // Then: the music starts and the dialog layouts get their controls.
 
     WriteLog("%s", "");
     WriteLog("------------------Beginning of Message Loop------------------");

@@ -9,11 +9,13 @@ const char kArchiveWriteFailed[] = "file write failed";
 const char kArchiveReadFailed[] = "file read failed";
 const char kArchiveUnexpectedEnd[] = "unexpected end of file";
 
-COutArchive::COutArchive(const std::string& fullPath)
+COutArchive::COutArchive(const std::string& fullPath) : COutArchive(fullPath, fullPath) {}
+
+COutArchive::COutArchive(const std::string& fullPath, const std::string& loggedPath)
     : std::ofstream(fullPath, std::ios::out | std::ios::binary | std::ios::trunc)
 {
     // A path is data, never a format: a '%' in a folder name must not be read.
-    WriteLog("%s", fullPath.c_str());
+    WriteLog("%s", loggedPath.c_str());
     if (!is_open())
         throw CArchiveError(kArchiveCannotOpen);
 }

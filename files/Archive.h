@@ -33,6 +33,9 @@ class COutArchive : public std::ofstream
 public:
     // Creates the file or empties it; logs the path either way.
     explicit COutArchive(const std::string& fullPath);
+    // The same for a file that stands in for another until it is complete;
+    // the log names the file it stands in for.
+    COutArchive(const std::string& fullPath, const std::string& loggedPath);
 
     void WriteInt(int32_t value);
     void WriteString(const std::string& text);

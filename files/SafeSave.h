@@ -23,7 +23,7 @@ public:
     {
         const std::string temporary = TemporaryPathFor(fullPath);
         try {
-            COutArchive archive(temporary);
+            COutArchive archive(temporary, fullPath);
             write(archive);
             Finish(archive);
         } catch (...) {

@@ -45,8 +45,8 @@ def wait_until(predicate, timeout, step=0.1, what="condition"):
 
 
 def program_windows():
-    """X windows titled like the program's main window."""
-    out = xdotool("search", "--name", f"^{WINDOW_TITLE}$", check=False)
+    """Visible X windows titled like the program's main window."""
+    out = xdotool("search", "--onlyvisible", "--name", f"^{WINDOW_TITLE}$", check=False)
     return [int(w) for w in out.split()]
 
 

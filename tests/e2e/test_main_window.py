@@ -18,9 +18,17 @@ def test_the_window_is_borderless_at_the_top_left_and_fills_the_screen(plakora):
 
 def test_the_log_tells_the_start_up_in_order(plakora):
     messages = plakora.log_messages()
-    folder = messages[2].removeprefix("WM_Create ")
-    assert messages[:4] == ["WM_Create", "WM_Create ", "WM_Create " + folder, "WM_Create END"]
-    assert folder.endswith(plakora.folder.name) and not folder.endswith("\\")
+    folder = messages[3].removeprefix("WM_Create ")
+    assert messages[:7] == [
+        "WM_Create",
+        "CFileManager::CheckForAndCreateDirectory save2",
+        "WM_Create ",
+        "WM_Create " + folder,
+        "CCheckFile CheckMissingFiles.",
+        folder + "\\options2.dta",
+        "WM_Create END",
+    ]
+    assert folder == "Z:" + str(plakora.folder).replace("/", "\\")
     start = messages.index(BEGIN_LOOP)
     assert messages[start - 1] == "" and messages[start + 1] == ""
     hglobal = [m for m in messages if m.startswith("hGlobal ")]

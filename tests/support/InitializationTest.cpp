@@ -1,11 +1,11 @@
 #include "support/Initialization.h"
 
 #include "common/TempFolder.h"
+#include "common/TestFiles.h"
 #include "support/Log.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace {
 
@@ -14,15 +14,10 @@ using Bytes = std::vector<unsigned char>;
 Bytes OptionsFile(const char* tag, int version, std::vector<int> flags)
 {
     Bytes bytes;
-    auto put = [&](int v) {
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<unsigned char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF));
-    };
-    put(static_cast<int>(std::strlen(tag)));
-    bytes.insert(bytes.end(), tag, tag + std::strlen(tag));
-    put(version);
+    testfiles::AppendString(bytes, tag);
+    testfiles::AppendInt(bytes, version);
     for (int f : flags)
-        put(f);
+        testfiles::AppendInt(bytes, f);
     return bytes;
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "pages/AnimDoc.h"
+#include "view/AnimView.h"
+
+// The one page document and the one page view of the program, global
+// objects that live from before the entry point until after it returns.
+class CPlakoraDoc : public CAnimDoc
+{
+public:
+    ~CPlakoraDoc() override;
+};
+
+class CPlakoraView : public CAnimView
+{
+public:
+    ~CPlakoraView() override;
+};
+
+extern CPlakoraDoc g_pageDocument;
+extern CPlakoraView g_pageView;

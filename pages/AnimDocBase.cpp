@@ -1,0 +1,90 @@
+#include "pages/AnimDocBase.h"
+
+#include "graphics/FrameSprite.h"
+#include "support/Log.h"
+
+CAnimDocBase::~CAnimDocBase() = default;
+
+void CAnimDocBase::DeleteContents()
+{
+    m_sprites.Clear();
+    m_pBackground.reset();
+}
+
+bool CAnimDocBase::InitBlank(HWND window)
+{
+    m_sprites.SetDirtyRectTarget(m_pView);
+    auto blank = std::make_unique<CPackedDIB>(32, 32);
+    if (!blank->Create(320, 240))
+        return false;
+    if (!SetBackground(window, blank.get()))
+        return false;
+    blank.release();
+    return true;
+}
+
+void CAnimDocBase::SetView(CPageView* view)
+{
+    m_pView = view;
+    m_sprites.SetDirtyRectTarget(view);
+}
+
+bool CAnimDocBase::SetBackground(HWND window, CPackedDIB* image)
+{
+    if (image == nullptr)
+        return false;
+    m_sprites.Clear();
+    m_pBackground.reset(image);
+    if (m_pView == nullptr) {
+        WriteLog("CAnimView not available in CAnimDocBase::SetBackground");
+        m_pBackground.release();
+        return false;
+    }
+    if (!m_pView->NewBackground(window, image)) {
+        m_pBackground.release();
+        return false;
+    }
+    return true;
+}
+
+bool CAnimDocBase::SetBackgroundFromFile(HWND window, const char* fileName)
+{
+    auto image = std::make_unique<CPackedDIB>(32, 32);
+    if (!image->LoadFile(fileName))
+        return false;
+    if (!SetBackground(window, image.get()))
+        return false;
+    image.release();
+    return true;
+}
+
+CSprite* CAnimDocBase::AddSprite(const char* fileName, int32_t number, const POINT* position)
+{
+    // The serial is used up even when the sticker cannot be made.
+    auto sprite = std::make_unique<CSprite>(m_nextSerial++, number, position);
+    if (!sprite->LoadSprite(fileName))
+        return nullptr;
+    CSprite* added = sprite.release();
+    m_sprites.Insert(added);
+    if (m_pView != nullptr)
+        m_pView->OnSpriteAdded(added);
+    return added;
+}
+
+void CAnimDocBase::AddCornerPiece(const CornerPieceRecord& record)
+{
+    auto piece = std::make_unique<CFrameSprite>(m_nextSerial++, 0);
+    if (!piece->LoadSprite(record.fileName))
+        return;
+    // No observer yet, so none of these reports a change.
+    piece->SetColumns(record.columns);
+    piece->SetRows(record.rows);
+    piece->SetColumn(record.column);
+    piece->SetRow(record.row);
+    piece->MoveTo(record.x, record.y);
+    piece->SetLayer(record.layer);
+    CFrameSprite* added = piece.release();
+    m_sprites.Insert(added);
+    if (m_pView != nullptr)
+        m_pView->OnSpriteAdded(added);
+}

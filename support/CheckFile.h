@@ -1,0 +1,60 @@
+#pragma once
+
+#include <string>
+
+// Checks, before the main window accepts its creation, that every data file
+// the program will need can be opened for reading, and names the first one
+// that cannot: better a clear message at once than a page that fails later.
+
+class CFileCheckBase
+{
+public:
+    enum State { kNotProbed = 0, kMissing = 1, kPresent = 2 };
+
+    explicit CFileCheckBase(const std::string& folder) : m_folder(folder) {}
+    virtual ~CFileCheckBase() = default;
+    virtual bool IsPresent() const = 0;
+    virtual const char* GetPathText() const { return m_path.c_str(); }
+    virtual const std::string& GetPath() const { return m_path; }
+
+protected:
+    // Makes the folder followed by the name the current path and tries to
+    // open it; the content is not looked at.
+    bool Probe(const char* relativeName);
+
+    std::string m_folder;
+    std::string m_path;
+    State m_state = kNotProbed;
+};
+
+// A list of relative names, probed in order up to the first missing one.
+class CFileListCheck : public CFileCheckBase
+{
+public:
+    CFileListCheck(const std::string& folder, const char* const* names, int count);
+    bool IsPresent() const override { return m_state == kPresent; }
+};
+
+class CSingleFileCheck : public CFileCheckBase
+{
+public:
+    CSingleFileCheck(const std::string& folder, const char* name);
+    bool IsPresent() const override { return m_state == kPresent; }
+};
+
+class CCheckFile
+{
+public:
+    explicit CCheckFile(const std::string& folder);
+    virtual ~CCheckFile() = default;
+
+    bool IsMissing() const { return m_missing != 0; }
+    // The full path of the first missing file; empty when none is missing.
+    const std::string& GetMissingPath() const { return m_missingPath; }
+
+    void CheckMissingFiles(const std::string& folder);
+
+private:
+    int m_missing = 0;
+    std::string m_missingPath;
+};

@@ -1,0 +1,381 @@
+#include "pages/AnimDoc.h"
+
+#include "files/File.h"
+#include "graphics/ImageFixtures.h"
+#include "pages/Catalogue.h"
+#include "pages/PageSelector.h"
+#include "support/FileManager.h"
+#include "view/AnimView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fixtures::Bytes;
+
+// The sticker numbers whose images exist in the test's data folder.
+const int kSticker0 = 0;    // s0101, 6 x 4
+const int kSticker2 = 2;    // s0103, 5 x 5
+const int kSticker3 = 3;    // s0104, 4 x 4
+const int kSticker29 = 29;  // s0202, 5 x 5
+
+Bytes PageFile(std::initializer_list<std::vector<int32_t>> records, const char* tag = "PLAKORA2",
+               int32_t version = 512)
+{
+    Bytes bytes;
+    testfiles::AppendString(bytes, tag);
+    testfiles::AppendInt(bytes, version);
+    for (const auto& record : records)
+        for (int32_t v : record)
+            testfiles::AppendInt(bytes, v);
+    return bytes;
+}
+
+// A program folder with the three backgrounds, the corner image and a few
+// sticker images, a view linked to a document, and page 1 current.
+class AnimDocTest : public fixtures::LoggedTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedTest::SetUp();
+        g_programFolder = m_folder.Path();
+        ::CreateDirectoryA(m_folder.PathOf("data2").c_str(), nullptr);
+        ::CreateDirectoryA(m_folder.PathOf("save2").c_str(), nullptr);
+        for (int page = 0; page < kPageCount; ++page)
+            WriteData(BackgroundName(page), fixtures::PackedFile(40, 30, [page](LONG, LONG) { return 0x101010u * (page + 1); }));
+        WriteData("\\data2\\m0002.dat", fixtures::PackedFile(32, 8, [](LONG x, LONG) {
+                      return x % 8 < 4 ? fixtures::kWhite : fixtures::kMagenta;
+                  }));
+        WriteSticker(kSticker0, 6, 4);
+        WriteSticker(kSticker2, 5, 5);
+        WriteSticker(kSticker3, 4, 4);
+        WriteSticker(kSticker29, 5, 5);
+        while (g_pageSelector.CurrentPage() != 1)
+            g_pageSelector.NextPage();
+        m_view.SetDocument(&m_doc);
+        m_doc.SetView(&m_view);
+    }
+
+    void TearDown() override
+    {
+        g_programFolder.clear();
+        LoggedTest::TearDown();
+    }
+
+    void WriteData(const char* name, const Bytes& bytes) { TempFolder::WriteBytes(m_folder.Path() + name, bytes); }
+    void WriteSticker(int number, LONG width, LONG height)
+    {
+        WriteData(StickerImageName(number), fixtures::PackedFile(width, height, [number](LONG x, LONG y) {
+                      return x == 0 && y == 0 ? fixtures::kMagenta : 0x00200000u + static_cast<DWORD>(number);
+                  }));
+    }
+
+    std::string PagePath(int page) const { return CFile::MakePath(PageFileName(page)); }
+
+    void BuildPage() { ASSERT_TRUE(m_doc.LoadPageContent(nullptr, BackgroundName(g_pageSelector.CurrentPage()), CornerPieceTable())); }
+
+    CSprite* Add(int number, LONG x, LONG y, bool flipped = false)
+    {
+        const POINT at = {x, y};
+        CSprite* sprite = m_doc.AddSprite(StickerImageName(number), number, &at);
+        if (sprite != nullptr)
+            sprite->SetFlip(flipped);
+        return sprite;
+    }
+
+    struct Sticker
+    {
+        int32_t number, x, y, layer;
+        bool flipped;
+        bool operator==(const Sticker& o) const
+        {
+            return number == o.number && x == o.x && y == o.y && layer == o.layer && flipped == o.flipped;
+        }
+    };
+
+    // The stickers on the page, top first; corner pieces left out.
+    std::vector<Sticker> Stickers()
+    {
+        std::vector<Sticker> stickers;
+        CSpriteList& list = m_doc.GetSprites();
+        for (CSprite* s = list.Last(); s != nullptr; s = list.Previous()) {
+            if (s->GetLayer() >= CSprite::kNewLayer)
+                stickers.insert(stickers.begin(), {s->GetNumber(), s->GetX(), s->GetY(), s->GetLayer(), s->IsFlipped()});
+        }
+        return stickers;
+    }
+
+    bool LoggedInOrder(const std::vector<std::string>& expected) const
+    {
+        const std::vector<std::string> lines = LogLines();
+        size_t at = 0;
+        for (const std::string& line : lines) {
+            if (at < expected.size() && line == expected[at])
+                ++at;
+        }
+        return at == expected.size();
+    }
+
+    CAnimDoc m_doc;
+    CAnimView m_view;
+};
+
+TEST_F(AnimDocTest, TheWorkedExampleIsWrittenByteForByte)
+{
+    BuildPage();
+    Add(kSticker29, 100, 200);
+    Add(kSticker0, -10, 40, true);
+    ASSERT_TRUE(m_doc.WriteSprites(PagePath(1)));
+    const Bytes expected = PageFile({{29, 100, 200, 12, 0}, {0, -10, 40, 11, 1}});
+    ASSERT_EQ(56u, expected.size());
+    EXPECT_EQ(expected, TempFolder::ReadBytes(PagePath(1)));
+}
+
+TEST_F(AnimDocTest, APageWithNoStickersIsSixteenBytesAndCornerPiecesAreNeverWritten)
+{
+    BuildPage();
+    EXPECT_EQ(4, m_doc.GetSprites().Count());
+    ASSERT_TRUE(m_doc.WriteSprites(PagePath(1)));
+    EXPECT_EQ(PageFile({}), TempFolder::ReadBytes(PagePath(1)));
+}
+
+TEST_F(AnimDocTest, StickersComeBackWithNumberPlaceFlipAndStackingOrder)
+{
+    BuildPage();
+    Add(kSticker2, 3, 4);
+    Add(kSticker29, 5, 6, true);
+    Add(kSticker3, -2, 25);
+    Add(kSticker0, 4, 5);
+    const std::vector<Sticker> before = Stickers();
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    EXPECT_EQ(before, Stickers());
+    EXPECT_EQ(8, m_doc.GetSprites().Count());
+    // The file's layers run down to 11 in the last, top-most record.
+    EXPECT_EQ(PageFile({{2, 3, 4, 14, 0}, {29, 5, 6, 13, 1}, {3, -2, 25, 12, 0}, {0, 4, 5, 11, 0}}),
+              TempFolder::ReadBytes(PagePath(1)));
+}
+
+TEST_F(AnimDocTest, AFileIsReadUpToTheFirstRecordThatCannotBeReadWhole)
+{
+    const Bytes one = PageFile({{29, 1, 2, 11, 0}});
+    ASSERT_EQ(36u, one.size());
+    const struct {
+        Bytes file;
+        size_t stickers;
+    } cases[] = {{one, 1}, {Bytes(one.begin(), one.end() - 1), 0}, {PageFile({}), 0},
+                 {PageFile({{0, 1, 1, 12, 0}, {29, 2, 2, 11, 0}, {2, 3}}), 2}};
+    for (const auto& c : cases) {
+        TempFolder::WriteBytes(PagePath(1), c.file);
+        ::DeleteFileA("log.txt");
+        BuildPage();
+        EXPECT_TRUE(m_doc.ReadSprites(PagePath(1)));
+        EXPECT_EQ(c.stickers, Stickers().size()) << c.file.size();
+        EXPECT_TRUE(LoggedInOrder({"CAnimDoc::ReadSprites: ***********Start Here***********",
+                                   "unexpected end of file", "CAnimDoc::ReadSprites: END"}))
+            << c.file.size();
+    }
+}
+
+TEST_F(AnimDocTest, AFileThatIsNotAPageFileGivesNoStickersAndIsReplacedByTheNextSave)
+{
+    Bytes longTag = PageFile({{0, 1, 1, 11, 0}}, "PLAKORA2X");
+    Bytes tagLengthNine = PageFile({{0, 1, 1, 11, 0}});
+    tagLengthNine[0] = 9;
+    const Bytes files[] = {PageFile({{0, 1, 1, 11, 0}}, "PLAKORA3"), longTag, tagLengthNine,
+                           PageFile({{0, 1, 1, 11, 0}}, "PLAKORA2", 511), PageFile({{0, 1, 1, 11, 0}}, "PLAKORA2", 513),
+                           Bytes{1, 2}};
+    for (const Bytes& file : files) {
+        TempFolder::WriteBytes(PagePath(1), file);
+        BuildPage();
+        EXPECT_FALSE(m_doc.ReadSprites(PagePath(1)));
+        EXPECT_TRUE(Stickers().empty());
+        Add(kSticker3, 7, 8);
+        m_doc.SavePage();
+        EXPECT_EQ(PageFile({{3, 7, 8, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
+    }
+}
+
+TEST_F(AnimDocTest, AMissingPageFileMeansAnEmptyPage)
+{
+    BuildPage();
+    EXPECT_FALSE(m_doc.ReadSprites(PagePath(1)));
+    EXPECT_TRUE(Stickers().empty());
+    EXPECT_FALSE(LoggedInOrder({"CAnimDoc::ReadSprites: END"}));
+}
+
+TEST_F(AnimDocTest, AnyFlippedValueButZeroReadsAsFlipped)
+{
+    TempFolder::WriteBytes(PagePath(1), PageFile({{0, 1, 1, 12, 2}, {2, 1, 1, 11, -1}, {3, 0, 0, 10, 0}}));
+    BuildPage();
+    m_doc.LoadPage();
+    const std::vector<Sticker> stickers = Stickers();
+    ASSERT_EQ(3u, stickers.size());
+    EXPECT_FALSE(stickers[0].flipped);
+    EXPECT_TRUE(stickers[1].flipped);
+    EXPECT_TRUE(stickers[2].flipped);
+}
+
+TEST_F(AnimDocTest, RecordsWithNoUsableStickerAreSkippedAndTheRestRead)
+{
+    // Sticker 1 has no image file; -1 and 224 are no sticker at all.
+    TempFolder::WriteBytes(PagePath(1),
+                           PageFile({{1, 0, 0, 15, 0}, {0, 1, 1, 14, 0}, {-1, 0, 0, 13, 0}, {224, 0, 0, 12, 0}, {29, 2, 2, 11, 0}}));
+    BuildPage();
+    EXPECT_TRUE(m_doc.ReadSprites(PagePath(1)));
+    const std::vector<Sticker> stickers = Stickers();
+    ASSERT_EQ(2u, stickers.size());
+    EXPECT_EQ(29, stickers[0].number);
+    EXPECT_EQ(0, stickers[1].number);
+    EXPECT_TRUE(LoggedInOrder({"Failed to load Sprite; LPSTR", "unexpected end of file", "CAnimDoc::ReadSprites: END"}));
+}
+
+TEST_F(AnimDocTest, SerialsGoOnCountingAcrossPageBuilds)
+{
+    TempFolder::WriteBytes(PagePath(1), PageFile({{0, 1, 1, 13, 0}, {2, 1, 1, 12, 0}, {3, 1, 1, 11, 0}}));
+    BuildPage();
+    m_doc.LoadPage();
+    auto serials = [this](bool corners) {
+        std::vector<int32_t> found;
+        CSpriteList& list = m_doc.GetSprites();
+        for (CSprite* s = list.Last(); s != nullptr; s = list.Previous()) {
+            if ((s->GetLayer() < CSprite::kNewLayer) == corners)
+                found.push_back(s->GetSerial());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3}), serials(true));
+    EXPECT_EQ((std::vector<int32_t>{4, 5, 6}), serials(false));
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    EXPECT_EQ((std::vector<int32_t>{7, 8, 9, 10}), serials(true));
+    EXPECT_EQ((std::vector<int32_t>{11, 12, 13}), serials(false));
+}
+
+TEST_F(AnimDocTest, TurningForwardWritesEachPageBeforeItIsLeft)
+{
+    BuildPage();
+    m_doc.LoadPage();
+    const struct {
+        int32_t shown;
+        int written;
+    } steps[] = {{2, 1}, {0, 2}, {1, 0}};
+    for (const auto& step : steps) {
+        const bool existed = ::GetFileAttributesA(PagePath(step.written).c_str()) != INVALID_FILE_ATTRIBUTES;
+        EXPECT_FALSE(existed) << step.written;
+        m_doc.SwitchPage(CAnimDoc::kNext);
+        EXPECT_EQ(step.shown, g_pageSelector.CurrentPage());
+        EXPECT_EQ(PageFile({}), TempFolder::ReadBytes(PagePath(step.written))) << step.written;
+    }
+    m_doc.SwitchPage(CAnimDoc::kPrevious);
+    EXPECT_EQ(0, g_pageSelector.CurrentPage());
+}
+
+TEST_F(AnimDocTest, EachPageKeepsItsOwnStickers)
+{
+    BuildPage();
+    Add(kSticker0, 1, 1);
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    Add(kSticker2, 2, 2);
+    Add(kSticker3, 3, 3);
+    m_doc.SwitchPage(CAnimDoc::kPrevious);
+    ASSERT_EQ(1u, Stickers().size());
+    EXPECT_EQ(0, Stickers()[0].number);
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_EQ(2u, Stickers().size());
+}
+
+TEST_F(AnimDocTest, APageWhoseBackgroundCannotBeReadIsNotShownAndTheOldPageStaysWhole)
+{
+    BuildPage();
+    Add(kSticker0, 1, 1);
+    Add(kSticker29, 2, 2);
+    const std::vector<Sticker> before = Stickers();
+    ASSERT_TRUE(::DeleteFileA((m_folder.Path() + BackgroundName(2)).c_str()));
+
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_EQ(1, g_pageSelector.CurrentPage());
+    EXPECT_EQ(before, Stickers());
+    EXPECT_EQ(6, m_doc.GetSprites().Count());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(PagePath(2).c_str()));
+
+    // Its stickers were saved to its own file and nowhere else.
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_EQ(PageFile({{0, 1, 1, 12, 0}, {29, 2, 2, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(PagePath(2).c_str()));
+}
+
+TEST_F(AnimDocTest, APageFileThatCannotBeCompletedLeavesTheOldOneReadable)
+{
+    const Bytes old = PageFile({{0, 1, 1, 11, 0}});
+    TempFolder::WriteBytes(PagePath(1), old);
+    BuildPage();
+    Add(kSticker2, 5, 5);
+    // Something in the way of the new file: it cannot even be started.
+    ASSERT_TRUE(::CreateDirectoryA((PagePath(1) + ".new").c_str(), nullptr));
+    EXPECT_FALSE(m_doc.WriteSprites(PagePath(1)));
+    EXPECT_EQ(old, TempFolder::ReadBytes(PagePath(1)));
+}
+
+TEST_F(AnimDocTest, AStickerWhoseImageIsMissingIsNotAddedButUsesUpASerial)
+{
+    BuildPage();
+    const int32_t serial = m_doc.GetNextSerial();
+    const POINT at = {1, 1};
+    EXPECT_EQ(nullptr, m_doc.AddSprite(StickerImageName(1), 1, &at));
+    EXPECT_EQ(4, m_doc.GetSprites().Count());
+    EXPECT_EQ(serial + 1, m_doc.GetNextSerial());
+}
+
+TEST_F(AnimDocTest, ANewStickerGoesAboveEveryStickerAndBelowTheCornerPieces)
+{
+    BuildPage();
+    Add(kSticker0, 0, 0);
+    CSprite* top = Add(kSticker2, 0, 0);
+    EXPECT_EQ(CSpriteList::kFirstStickerLayer, top->GetLayer());
+    // The corner piece at (0, 0) still wins the hit at its opaque pixels.
+    EXPECT_LT(m_doc.GetSprites().HitTest(2, 2)->GetLayer(), CSprite::kNewLayer);
+    EXPECT_EQ(top, m_doc.GetSprites().HitTest(4, 3));
+}
+
+TEST_F(AnimDocTest, ClearingLeavesTheCornerPiecesAndAnEmptyPageFile)
+{
+    BuildPage();
+    Add(kSticker0, 0, 0);
+    Add(kSticker2, 0, 0);
+    CSpriteList& list = m_doc.GetSprites();
+    while (list.Count() > 0)
+        delete list.Remove(list.First());
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    EXPECT_EQ(PageFile({}), TempFolder::ReadBytes(PagePath(1)));
+    EXPECT_EQ(4, list.Count());
+}
+
+TEST(AnimDocWithoutViewTest, ABackgroundWithNoViewDeletesTheSpritesAndIsRefused)
+{
+    CAnimDoc doc;
+    auto image = std::make_unique<CPackedDIB>(8, 8);
+    g_bLoggingEnabled = false;
+    EXPECT_FALSE(doc.SetBackground(nullptr, image.get()));
+    EXPECT_EQ(nullptr, doc.GetBackground());
+    EXPECT_FALSE(doc.SetBackground(nullptr, nullptr));
+}
+
+TEST(PageSelectorTest, PagesWrapRoundBothWays)
+{
+    CPageSelector selector;
+    EXPECT_EQ(1, selector.CurrentPage());
+    std::vector<int32_t> forward, back;
+    for (int i = 0; i < 4; ++i) {
+        selector.NextPage();
+        forward.push_back(selector.CurrentPage());
+    }
+    for (int i = 0; i < 4; ++i) {
+        selector.PreviousPage();
+        back.push_back(selector.CurrentPage());
+    }
+    EXPECT_EQ((std::vector<int32_t>{2, 0, 1, 2}), forward);
+    EXPECT_EQ((std::vector<int32_t>{1, 0, 2, 1}), back);
+}
+
+}  // namespace

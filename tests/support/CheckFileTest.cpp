@@ -1,0 +1,108 @@
+#include "support/CheckFile.h"
+
+#include "common/TempFolder.h"
+#include "pages/Catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+// Every file the program needs, in the order the check walks them.
+std::vector<std::string> RequiredNames()
+{
+    std::vector<std::string> names;
+    auto add = [&](const char* const* list, int count) { names.insert(names.end(), list, list + count); };
+    add(StickerImageNames(), kStickerCount);
+    add(BackgroundNames(), kPageCount);
+    add(ToolButtonFaceNames(), kToolButtonCount);
+    add(SetTabFaceNames(), kSetCount);
+    add(PaletteFaceNames(), kStickerCount);
+    for (const char* name : {"\\data2\\m0006.dat", "\\data2\\m0003.dat", "\\data2\\m0005.dat", "\\data2\\m0001.dat",
+                             "\\data2\\b0017.dat", "\\data2\\m0002.dat", "\\data2\\b0013.dat"})
+        names.push_back(name);
+    return names;
+}
+
+// A program folder holding every required file (empty: only opening counts).
+class CheckFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ::CreateDirectoryA(m_folder.PathOf("data2").c_str(), nullptr);
+        for (const std::string& name : RequiredNames())
+            TempFolder::WriteBytes(m_folder.Path() + name, {});
+    }
+
+    void Remove(const char* name) { ASSERT_TRUE(::DeleteFileA((m_folder.Path() + name).c_str())) << name; }
+
+    TempFolder m_folder;
+};
+
+TEST_F(CheckFileTest, TheCatalogueNamesEveryRequiredFileOnce)
+{
+    const std::vector<std::string> names = RequiredNames();
+    EXPECT_EQ(474u, names.size());
+    EXPECT_EQ(names.size(), std::set<std::string>(names.begin(), names.end()).size());
+}
+
+TEST_F(CheckFileTest, WithEveryFilePresentNothingIsMissing)
+{
+    CCheckFile check(m_folder.Path());
+    EXPECT_FALSE(check.IsMissing());
+    EXPECT_EQ("", check.GetMissingPath());
+}
+
+TEST_F(CheckFileTest, TheFirstMissingFileInCheckOrderIsNamedWithItsFullPath)
+{
+    const struct {
+        std::vector<const char*> removed;
+        const char* named;
+    } cases[] = {
+        {{"\\data2\\b0004.dat", "\\data2\\m0006.dat"}, "\\data2\\b0004.dat"},
+        {{"\\data2\\b0828.dat", "\\data2\\s0828.dat"}, "\\data2\\s0828.dat"},
+        {{"\\data2\\b0013.dat"}, "\\data2\\b0013.dat"},
+        {{"\\data2\\m0002.dat", "\\data2\\b0013.dat"}, "\\data2\\m0002.dat"},
+        {{"\\data2\\p0002.dat", "\\data2\\b0015.dat"}, "\\data2\\p0002.dat"},
+        {{"\\data2\\b0002.dat", "\\data2\\b0004.dat"}, "\\data2\\b0002.dat"},
+    };
+    for (const auto& c : cases) {
+        for (const char* name : c.removed)
+            Remove(name);
+        CCheckFile check(m_folder.Path());
+        EXPECT_TRUE(check.IsMissing()) << c.named;
+        EXPECT_EQ(m_folder.Path() + c.named, check.GetMissingPath());
+        for (const char* name : c.removed)
+            TempFolder::WriteBytes(m_folder.Path() + name, {});
+    }
+}
+
+TEST_F(CheckFileTest, AFileThatCannotBeOpenedForReadingCountsAsMissing)
+{
+    // A folder by the file's name exists but cannot be opened as a file.
+    Remove("\\data2\\m0005.dat");
+    ASSERT_TRUE(::CreateDirectoryA((m_folder.Path() + "\\data2\\m0005.dat").c_str(), nullptr));
+    CCheckFile check(m_folder.Path());
+    EXPECT_TRUE(check.IsMissing());
+    EXPECT_EQ(m_folder.Path() + "\\data2\\m0005.dat", check.GetMissingPath());
+}
+
+TEST(FileListCheckTest, StopsAtTheFirstMissingNameAndKeepsItsPath)
+{
+    TempFolder folder;
+    TempFolder::WriteBytes(folder.PathOf("a"), {});
+    TempFolder::WriteBytes(folder.PathOf("c"), {});
+    const char* const names[] = {"\\a", "\\b", "\\c"};
+    CFileListCheck check(folder.Path(), names, 3);
+    EXPECT_FALSE(check.IsPresent());
+    EXPECT_EQ(folder.Path() + "\\b", check.GetPath());
+
+    CFileListCheck present(folder.Path(), names, 1);
+    EXPECT_TRUE(present.IsPresent());
+    EXPECT_STREQ((folder.Path() + "\\a").c_str(), present.GetPathText());
+}
+
+}  // namespace
