@@ -1,0 +1,22 @@
+#pragma once
+
+#include <windows.h>
+
+// The six short sounds that mark what the child does. They are WAVE
+// resources of the program and play asynchronously: a new one cuts off one
+// still playing, and nothing waits for them.
+enum class SoundEffect
+{
+    Clear = 0,
+    Flip = 1,
+    Peel = 2,
+    Remove = 3,
+    Stick = 4,
+    Select = 5,
+};
+
+// The resource name of a sound ("ClearWAVE" ...), or none outside the table.
+const char* SoundEffectName(SoundEffect effect);
+
+// Plays the sound from the module that owns the window.
+void PlaySoundEffect(HWND window, SoundEffect effect);
