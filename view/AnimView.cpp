@@ -53,3 +53,12 @@ void CAnimView::Repaint(HWND pageWindow)
     FlushDirty(pageWindow);
     AddDirtyRect(whole);
 }
+
+// The mouse rules of the page come with the sticker interaction.
+void CAnimView::OnLButtonDown(HWND, WPARAM, int, int) {}
+
+void CAnimView::OnRButtonDown(HWND, WPARAM, int, int) {}
+
+void CAnimView::OnMouseMove(HWND, WPARAM, int, int) {}
+
+void CAnimView::OnLButtonUp(HWND, WPARAM, int, int) {}

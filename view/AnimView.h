@@ -22,6 +22,12 @@ public:
     // once more at the next idle flush.
     void Repaint(HWND pageWindow);
 
+    // The mouse on the page, in page pixels, from the page window.
+    virtual void OnLButtonDown(HWND window, WPARAM keys, int x, int y);
+    virtual void OnRButtonDown(HWND window, WPARAM keys, int x, int y);
+    virtual void OnMouseMove(HWND window, WPARAM keys, int x, int y);
+    void OnLButtonUp(HWND window, WPARAM keys, int x, int y);
+
 private:
     CAnimDocBase* m_pDocument = nullptr;
 };
