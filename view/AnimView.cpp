@@ -1,5 +1,7 @@
 #include "view/AnimView.h"
 
+#include "audio/SoundEffect.h"
+#include "controls/CursorSet.h"
 #include "support/Log.h"
 
 CAnimView::~CAnimView() = default;
@@ -31,6 +33,9 @@ void CAnimView::Compose(const RECT* rect)
 
 bool CAnimView::NewBackground(HWND window, CPackedDIB* background)
 {
+    // A new background comes with the old page's sprites deleted: the one
+    // carried, if any, is gone with them.
+    DropCarry();
     if (background == nullptr || !CreateBuffer(window, *background)) {
         WriteLog("CAnimView::NewBackground Create failed");
         return false;
@@ -54,11 +59,217 @@ void CAnimView::Repaint(HWND pageWindow)
     AddDirtyRect(whole);
 }
 
-// The mouse rules of the page come with the sticker interaction.
-void CAnimView::OnLButtonDown(HWND, WPARAM, int, int) {}
+CSprite* CAnimView::StickerAt(int x, int y) const
+{
+    return m_pDocument != nullptr ? m_pDocument->GetSprites().HitTest(x, y) : nullptr;
+}
 
-void CAnimView::OnRButtonDown(HWND, WPARAM, int, int) {}
+void CAnimView::InvalidateSprite(CSprite* sprite)
+{
+    sprite->Invalidate(sprite->GetRect());
+}
 
-void CAnimView::OnMouseMove(HWND, WPARAM, int, int) {}
+void CAnimView::CentreOn(CSprite* sprite, int x, int y)
+{
+    sprite->MoveTo(x - sprite->Width() / 2, y - sprite->Height() / 2);
+    m_grabX = x - sprite->GetX();
+    m_grabY = y - sprite->GetY();
+}
 
-void CAnimView::OnLButtonUp(HWND, WPARAM, int, int) {}
+RECT CAnimView::ConfiningRect(HWND window)
+{
+    // {90, 90, 934, 678} with the main window at the screen's corner, taken
+    // from the page window itself so that it holds wherever the window is.
+    RECT client = {0, 0, 0, 0};
+    ::GetClientRect(window, &client);
+    POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+    ::ClientToScreen(window, &corners[0]);
+    ::ClientToScreen(window, &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+void CAnimView::BeginCarry(HWND window, int x, int y, CSprite* sprite)
+{
+    if (sprite == nullptr)
+        return;
+    m_bCarrying = true;
+    ::SetCapture(window);
+    m_pCarried = sprite;
+    g_cursorSet.SetCursorState(CCursorSet::kHidden);
+    CentreOn(sprite, x, y);
+}
+
+void CAnimView::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
+{
+    if (m_bCarrying) {
+        EndCarry(window);
+        return;
+    }
+    const int state = g_cursorSet.GetCursorState();
+    if (state == CCursorSet::kRemoveTool) {
+        RemoveAt(window, x, y);
+        g_cursorSet.SetCursorState(CCursorSet::kArrow);
+        g_cursorSet.ApplyCursor();
+        return;
+    }
+    if (state == CCursorSet::kFlipTool) {
+        FlipAt(window, x, y);
+        g_cursorSet.SetCursorState(CCursorSet::kHand);
+        g_cursorSet.ApplyCursor();
+        return;
+    }
+    if (CSprite* sticker = StickerAt(x, y)) {
+        m_bCarrying = true;
+        m_pCarried = sticker;
+        // Below every layer the list hands out: it comes to the top.
+        sticker->SetLayer(CSprite::kNewLayer);
+        g_cursorSet.SetCursorState(CCursorSet::kGrabHand);
+        g_cursorSet.ApplyCursor();
+        CentreOn(sticker, x, y);
+        PlaySoundEffect(window, SoundEffect::Peel);
+        ::SetCapture(window);
+        const RECT confine = ConfiningRect(window);
+        ::ClipCursor(&confine);
+    }
+    ::SetCapture(window);
+}
+
+void CAnimView::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
+{
+    if (m_bCarrying) {
+        m_pCarried->MoveTo(x - m_grabX, y - m_grabY);
+        RECT client = {0, 0, 0, 0};
+        ::GetClientRect(window, &client);
+        if (x < 0 || x > client.right || y < 0 || y > client.bottom) {
+            // Hold the cursor on the page; the move this makes brings the
+            // sticker back with it.
+            POINT held = {x < 0 ? 0 : (x > client.right ? client.right : x),
+                          y < 0 ? 0 : (y > client.bottom ? client.bottom : y)};
+            ::ClientToScreen(window, &held);
+            ::SetCursorPos(held.x, held.y);
+        }
+        g_cursorSet.ApplyCursor();
+        return;
+    }
+    const int state = g_cursorSet.GetCursorState();
+    if (state == CCursorSet::kRemoveTool || state == CCursorSet::kFlipTool)
+        return;
+    g_cursorSet.SetCursorState(StickerAt(x, y) != nullptr ? CCursorSet::kHand : CCursorSet::kArrow);
+}
+
+void CAnimView::OnLButtonUp(HWND window, WPARAM /*keys*/, int /*x*/, int /*y*/)
+{
+    EndCarry(window);
+    ::ReleaseCapture();
+    ::ClipCursor(nullptr);
+}
+
+void CAnimView::EndCarry(HWND window)
+{
+    if (!m_bCarrying)
+        return;
+    ::ReleaseCapture();
+    ::ClipCursor(nullptr);
+    m_bCarrying = false;
+    m_pCarried = nullptr;
+    const bool fromPalette = g_cursorSet.IsPaletteCarry();
+    g_cursorSet.ClearPaletteCarry();
+    g_cursorSet.SetCursorState(CCursorSet::kHand);
+    PlaySoundEffect(window, SoundEffect::Stick);
+    if (fromPalette && m_pHost != nullptr)
+        m_pHost->ShowMoveHintOnce(window);
+}
+
+void CAnimView::DropCarry()
+{
+    if (!m_bCarrying)
+        return;
+    ::ReleaseCapture();
+    ::ClipCursor(nullptr);
+    m_bCarrying = false;
+    m_pCarried = nullptr;
+    g_cursorSet.ClearPaletteCarry();
+    g_cursorSet.SetCursorState(CCursorSet::kArrow);
+}
+
+void CAnimView::OnRButtonDown(HWND window, WPARAM keys, int x, int y)
+{
+    WriteLog("CAnimView::OnRButtonDown");
+    if (m_bCarrying) {
+        // A right click while the left button drags a peeled sticker is
+        // ignored: the drag goes on.
+        if (keys & MK_LBUTTON)
+            return;
+        EndCarry(window);
+        if (CSprite* sticker = StickerAt(x, y)) {
+            InvalidateSprite(sticker);
+            RemoveSprite(sticker);
+        }
+        g_cursorSet.SetCursorState(CCursorSet::kArrow);
+        g_cursorSet.ApplyCursor();
+        if (m_pHost != nullptr)
+            m_pHost->ReleasePaletteChoice();
+        return;
+    }
+    const int state = g_cursorSet.GetCursorState();
+    if (state == CCursorSet::kRemoveTool || state == CCursorSet::kFlipTool) {
+        const bool acted = state == CCursorSet::kRemoveTool ? RemoveAt(window, x, y) : FlipAt(window, x, y);
+        if (acted)
+            return;
+        g_cursorSet.SetCursorState(CCursorSet::kArrow);
+        g_cursorSet.ApplyCursor();
+        if (m_pHost != nullptr)
+            m_pHost->EndToolMode();
+        return;
+    }
+    if (CSprite* sticker = StickerAt(x, y)) {
+        InvalidateSprite(sticker);
+        sticker->ToggleFlip();
+        g_cursorSet.SetCursorState(CCursorSet::kHand);
+        g_cursorSet.ApplyCursor();
+        PlaySoundEffect(window, SoundEffect::Flip);
+    }
+}
+
+bool CAnimView::RemoveAt(HWND window, int x, int y)
+{
+    CSprite* sticker = StickerAt(x, y);
+    if (sticker == nullptr)
+        return false;
+    InvalidateSprite(sticker);
+    RemoveSprite(sticker);
+    PlaySoundEffect(window, SoundEffect::Remove);
+    return true;
+}
+
+bool CAnimView::FlipAt(HWND window, int x, int y)
+{
+    CSprite* sticker = StickerAt(x, y);
+    if (sticker == nullptr)
+        return false;
+    InvalidateSprite(sticker);
+    sticker->ToggleFlip();
+    PlaySoundEffect(window, SoundEffect::Flip);
+    return true;
+}
+
+void CAnimView::RemoveSprite(CSprite* sprite)
+{
+    if (m_pDocument == nullptr)
+        return;
+    if (sprite == m_pCarried)
+        DropCarry();
+    delete m_pDocument->GetSprites().Remove(sprite);
+}
+
+void CAnimView::ClearAll()
+{
+    if (m_pDocument == nullptr)
+        return;
+    CSpriteList& sprites = m_pDocument->GetSprites();
+    while (sprites.Count() > 0) {
+        CSprite* sprite = sprites.First();
+        InvalidateSprite(sprite);
+        RemoveSprite(sprite);
+    }
+}

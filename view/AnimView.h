@@ -2,6 +2,7 @@
 
 #include "pages/AnimDocBase.h"
 #include "view/OffScreenBufferView.h"
+#include "view/PageViewHost.h"
 
 // The page view: composes the page from the document's background and its
 // sprites, bottom to top, and shows it in the page window. The mouse on the
@@ -14,6 +15,7 @@ public:
 
     void SetDocument(CAnimDocBase* document) { m_pDocument = document; }
     CAnimDocBase* GetDocument() const { return m_pDocument; }
+    void SetHost(CPageViewHost* host) { m_pHost = host; }
 
     void Compose(const RECT* rect) override;
     bool NewBackground(HWND window, CPackedDIB* background) override;
@@ -22,12 +24,42 @@ public:
     // once more at the next idle flush.
     void Repaint(HWND pageWindow);
 
-    // The mouse on the page, in page pixels, from the page window.
+    // The mouse on the page, in page pixels, from the page window. A left
+    // press peels the sticker under it and its release sticks it again; a
+    // right press flips it; the armed remove or flip tool acts on one click.
     virtual void OnLButtonDown(HWND window, WPARAM keys, int x, int y);
     virtual void OnRButtonDown(HWND window, WPARAM keys, int x, int y);
     virtual void OnMouseMove(HWND window, WPARAM keys, int x, int y);
     void OnLButtonUp(HWND window, WPARAM keys, int x, int y);
 
+    // A sticker just taken from the palette, made at the mouse position:
+    // it follows the mouse, with the cursor hidden, until a click sticks it.
+    void BeginCarry(HWND window, int x, int y, CSprite* sprite);
+    // Removes every sprite of the page, the corner pieces too.
+    void ClearAll();
+
+    // Where a peeled sticker's cursor is held: the page window on the screen.
+    static RECT ConfiningRect(HWND window);
+
+    bool IsCarrying() const { return m_bCarrying; }
+    CSprite* GetCarriedSprite() const { return m_pCarried; }
+    POINT GetGrabOffset() const { return POINT{m_grabX, m_grabY}; }
+
 private:
+    void EndCarry(HWND window);
+    // Ends a carry whose sticker is gone, without a sound or a hint.
+    void DropCarry();
+    bool RemoveAt(HWND window, int x, int y);
+    bool FlipAt(HWND window, int x, int y);
+    void RemoveSprite(CSprite* sprite);
+    CSprite* StickerAt(int x, int y) const;
+    void CentreOn(CSprite* sprite, int x, int y);
+    static void InvalidateSprite(CSprite* sprite);
+
     CAnimDocBase* m_pDocument = nullptr;
+    CPageViewHost* m_pHost = nullptr;
+    bool m_bCarrying = false;
+    CSprite* m_pCarried = nullptr;
+    int32_t m_grabX = 0;
+    int32_t m_grabY = 0;
 };

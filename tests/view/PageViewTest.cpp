@@ -1,0 +1,325 @@
+#include "view/AnimView.h"
+
+#include "controls/CursorSet.h"
+#include "graphics/ImageFixtures.h"
+#include "pages/AnimDocBase.h"
+#include "support/FileManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int DisplayCount()
+{
+    const int count = ::ShowCursor(TRUE);
+    ::ShowCursor(FALSE);
+    return count - 1;
+}
+
+class RecordingHost : public CPageViewHost
+{
+public:
+    void ReleasePaletteChoice() override { ++paletteReleases; }
+    void EndToolMode() override { ++toolEnds; }
+    void ShowMoveHintOnce(HWND owner) override
+    {
+        ++moveHints;
+        lastOwner = owner;
+    }
+    int paletteReleases = 0;
+    int toolEnds = 0;
+    int moveHints = 0;
+    HWND lastOwner = nullptr;
+};
+
+// A page window at the page's place, a document with a background and
+// stickers made from image files of the test's own, and the view between
+// them, as the program has them.
+class PageViewTest : public fixtures::LoggedTest
+{
+protected:
+    void SetUp() override
+    {
+        LoggedTest::SetUp();
+        g_cursorSet.ClearPaletteCarry();
+        g_cursorSet.SetCursorState(CCursorSet::kArrow);
+        m_displayCount = DisplayCount();
+
+        g_programFolder = m_folder.Path();
+        ::CreateDirectoryA(m_folder.PathOf("data2").c_str(), nullptr);
+        TempFolder::WriteBytes(m_folder.PathOf("data2\\bg.dat"),
+                               fixtures::PackedFile(844, 588, [](LONG, LONG) { return 0x00808080u; }));
+        // 40 x 30, opaque but for its middle pixel.
+        TempFolder::WriteBytes(m_folder.PathOf("data2\\st.dat"), fixtures::PackedFile(40, 30, [](LONG x, LONG y) {
+                                   return x == 20 && y == 15 ? fixtures::kMagenta : 0x00123456u;
+                               }));
+        if (s_window == nullptr) {
+            // One window for the whole suite: Wine takes seconds to map a
+            // new top-level window on a display with no window manager.
+            s_window = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 90, 90, 844, 588, nullptr, nullptr,
+                                         ::GetModuleHandleA(nullptr), nullptr);
+        }
+        m_window = s_window;
+        ASSERT_NE(nullptr, m_window);
+        // The cursor is confined only for the application in front.
+        ::SetForegroundWindow(m_window);
+        m_view.SetDocument(&m_doc);
+        m_view.SetHost(&m_host);
+        m_doc.SetView(&m_view);
+        ASSERT_TRUE(m_doc.SetBackgroundFromFile(m_window, "\\data2\\bg.dat"));
+    }
+
+    void TearDown() override
+    {
+        ::ReleaseCapture();
+        ::ClipCursor(nullptr);
+        g_cursorSet.ClearPaletteCarry();
+        g_cursorSet.SetCursorState(CCursorSet::kArrow);
+        g_programFolder.clear();
+        LoggedTest::TearDown();
+    }
+
+    CSprite* Add(LONG x, LONG y)
+    {
+        const POINT at = {x, y};
+        return m_doc.AddSprite("\\data2\\st.dat", 5, &at);
+    }
+
+    int State() const { return g_cursorSet.GetCursorState(); }
+    int Count() { return m_doc.GetSprites().Count(); }
+    bool CursorFree() const
+    {
+        RECT clip;
+        ::GetClipCursor(&clip);
+        return clip.left == 0 && clip.top == 0 && clip.right == ::GetSystemMetrics(SM_CXSCREEN) &&
+               clip.bottom == ::GetSystemMetrics(SM_CYSCREEN);
+    }
+
+    CAnimDocBase m_doc;
+    CAnimView m_view;
+    RecordingHost m_host;
+    HWND m_window = nullptr;
+    int m_displayCount = 0;
+    static HWND s_window;
+};
+
+HWND PageViewTest::s_window = nullptr;
+
+TEST_F(PageViewTest, APressPeelsTheStickerCentredUnderTheMouseAndOnTop)
+{
+    CSprite* sticker = Add(100, 50);
+    CSprite* above = Add(110, 60);
+    ASSERT_EQ(CSpriteList::kFirstStickerLayer, above->GetLayer());
+
+    m_view.OnLButtonDown(m_window, MK_LBUTTON, 105, 55);
+    EXPECT_TRUE(m_view.IsCarrying());
+    EXPECT_EQ(sticker, m_view.GetCarriedSprite());
+    EXPECT_EQ(85, sticker->GetX());
+    EXPECT_EQ(40, sticker->GetY());
+    EXPECT_EQ(20, m_view.GetGrabOffset().x);
+    EXPECT_EQ(15, m_view.GetGrabOffset().y);
+    EXPECT_EQ(CSpriteList::kFirstStickerLayer, sticker->GetLayer());
+    EXPECT_EQ(CCursorSet::kGrabHand, State());
+    EXPECT_EQ(m_window, ::GetCapture());
+    // Wine on a display with no window manager takes the clip and reports
+    // none, so the rectangle asked for is checked instead.
+    const RECT confine = CAnimView::ConfiningRect(m_window);
+    EXPECT_EQ(90, confine.left);
+    EXPECT_EQ(90, confine.top);
+    EXPECT_EQ(934, confine.right);
+    EXPECT_EQ(678, confine.bottom);
+
+    m_view.OnMouseMove(m_window, MK_LBUTTON, 300, 200);
+    EXPECT_EQ(280, sticker->GetX());
+    EXPECT_EQ(185, sticker->GetY());
+
+    m_view.OnLButtonUp(m_window, 0, 300, 200);
+    EXPECT_FALSE(m_view.IsCarrying());
+    EXPECT_EQ(CCursorSet::kHand, State());
+    EXPECT_EQ(280, sticker->GetX());
+    EXPECT_EQ(CSpriteList::kFirstStickerLayer, sticker->GetLayer());
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_TRUE(CursorFree());
+    EXPECT_EQ(0, m_host.moveHints) << "no move hint for a peeled sticker";
+}
+
+TEST_F(PageViewTest, APressOnTheLeftmostColumnOrTopRowDoesNotPeel)
+{
+    Add(100, 50);
+    for (POINT p : {POINT{100, 60}, POINT{120, 50}}) {
+        m_view.OnLButtonDown(m_window, MK_LBUTTON, p.x, p.y);
+        EXPECT_FALSE(m_view.IsCarrying()) << p.x << "," << p.y;
+        EXPECT_EQ(m_window, ::GetCapture()) << "the mouse is captured all the same";
+        m_view.OnLButtonUp(m_window, 0, p.x, p.y);
+    }
+}
+
+TEST_F(PageViewTest, ACarriedStickerMovesUnclampedAndTheCursorIsHeldOnThePage)
+{
+    CSprite* sticker = Add(100, 50);
+    m_view.OnLButtonDown(m_window, MK_LBUTTON, 105, 55);
+    m_view.OnMouseMove(m_window, MK_LBUTTON, -30, 70);
+    EXPECT_EQ(-50, sticker->GetX());
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    EXPECT_EQ(90, cursor.x);
+    EXPECT_EQ(160, cursor.y);
+    m_view.OnMouseMove(m_window, MK_LBUTTON, 900, 700);
+    ::GetCursorPos(&cursor);
+    EXPECT_EQ(934, cursor.x);
+    EXPECT_EQ(678, cursor.y);
+}
+
+TEST_F(PageViewTest, APaletteStickerIsCarriedHiddenAndAClickSticksItWithTheMoveHint)
+{
+    CSprite* sticker = Add(0, 0);
+    m_view.BeginCarry(m_window, 400, 300, sticker);
+    EXPECT_EQ(380, sticker->GetX());
+    EXPECT_EQ(285, sticker->GetY());
+    EXPECT_EQ(CCursorSet::kHidden, State());
+    EXPECT_EQ(m_displayCount - 1, DisplayCount());
+
+    m_view.OnMouseMove(m_window, 0, 410, 310);
+    EXPECT_EQ(390, sticker->GetX());
+    EXPECT_EQ(CCursorSet::kHidden, State());
+
+    m_view.OnLButtonDown(m_window, MK_LBUTTON, 410, 310);
+    EXPECT_FALSE(m_view.IsCarrying());
+    EXPECT_FALSE(g_cursorSet.IsPaletteCarry());
+    EXPECT_EQ(CCursorSet::kHand, State());
+    EXPECT_EQ(m_displayCount, DisplayCount());
+    EXPECT_EQ(1, m_host.moveHints);
+    EXPECT_EQ(m_window, m_host.lastOwner);
+    m_view.OnLButtonUp(m_window, 0, 410, 310);
+    EXPECT_EQ(1, m_host.moveHints);
+}
+
+TEST_F(PageViewTest, ARightClickWhileCarryingSticksThenThrowsAwayTheStickerUnderTheMouse)
+{
+    CSprite* sticker = Add(0, 0);
+    const int before = Count();
+    m_view.BeginCarry(m_window, 400, 300, sticker);
+    m_view.OnRButtonDown(m_window, MK_RBUTTON, 405, 300);
+    EXPECT_FALSE(m_view.IsCarrying());
+    EXPECT_EQ(before - 1, Count());
+    EXPECT_EQ(CCursorSet::kArrow, State());
+    EXPECT_EQ(m_displayCount, DisplayCount());
+    EXPECT_EQ(1, m_host.paletteReleases);
+    EXPECT_TRUE(LogLines().back() == "CAnimView::OnRButtonDown");
+}
+
+TEST_F(PageViewTest, WhereTheCarriedStickersMiddleIsClearTheOneBelowIsThrownAway)
+{
+    // Its opaque pixel (30, 15) lies under the carried sticker's clear middle.
+    CSprite* below = Add(370, 285);
+    CSprite* carried = Add(0, 0);
+    m_view.BeginCarry(m_window, 400, 300, carried);
+    m_view.OnRButtonDown(m_window, MK_RBUTTON, 400, 300);
+    CSpriteList& list = m_doc.GetSprites();
+    EXPECT_EQ(1, list.Count());
+    EXPECT_EQ(carried, list.First());
+    (void)below;
+}
+
+TEST_F(PageViewTest, ARightClickWhileDraggingWithTheLeftButtonDownIsIgnored)
+{
+    Add(100, 50);
+    m_view.OnLButtonDown(m_window, MK_LBUTTON, 105, 55);
+    m_view.OnRButtonDown(m_window, MK_LBUTTON | MK_RBUTTON, 105, 55);
+    EXPECT_TRUE(m_view.IsCarrying());
+    EXPECT_EQ(1, Count());
+    EXPECT_EQ(CCursorSet::kGrabHand, State());
+}
+
+TEST_F(PageViewTest, TheToolsActOnOneClickAsTheirTableSays)
+{
+    const struct {
+        const char* what;
+        int tool;
+        bool right;
+        bool onSticker;
+        int state;          // afterwards
+        bool removed;
+        bool flipped;
+        int toolEnds;
+    } cases[] = {
+        {"remove, left on a sticker", CCursorSet::kRemoveTool, false, true, CCursorSet::kArrow, true, false, 0},
+        {"remove, left on empty page", CCursorSet::kRemoveTool, false, false, CCursorSet::kArrow, false, false, 0},
+        {"remove, right on a sticker stays armed", CCursorSet::kRemoveTool, true, true, CCursorSet::kRemoveTool, true, false, 0},
+        {"remove, right on empty page disarms", CCursorSet::kRemoveTool, true, false, CCursorSet::kArrow, false, false, 1},
+        {"flip, left on a sticker", CCursorSet::kFlipTool, false, true, CCursorSet::kHand, false, true, 0},
+        {"flip, left on empty page", CCursorSet::kFlipTool, false, false, CCursorSet::kHand, false, false, 0},
+        {"flip, right on a sticker stays armed", CCursorSet::kFlipTool, true, true, CCursorSet::kFlipTool, false, true, 0},
+        {"flip, right on empty page disarms", CCursorSet::kFlipTool, true, false, CCursorSet::kArrow, false, false, 1},
+        {"idle, right on a sticker flips", CCursorSet::kArrow, true, true, CCursorSet::kHand, false, true, 0},
+        {"idle, right on empty page", CCursorSet::kArrow, true, false, CCursorSet::kArrow, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        m_doc.GetSprites().Clear();
+        m_host.toolEnds = 0;
+        CSprite* sticker = Add(100, 50);
+        g_cursorSet.SetCursorState(c.tool);
+        const int x = c.onSticker ? 110 : 500;
+        if (c.right) {
+            m_view.OnRButtonDown(m_window, MK_RBUTTON, x, 60);
+        } else {
+            m_view.OnLButtonDown(m_window, MK_LBUTTON, x, 60);
+            m_view.OnLButtonUp(m_window, 0, x, 60);
+        }
+        EXPECT_EQ(c.state, State()) << c.what;
+        EXPECT_EQ(c.removed ? 0 : 1, Count()) << c.what;
+        if (!c.removed) {
+            EXPECT_EQ(c.flipped, sticker->IsFlipped()) << c.what;
+        }
+        EXPECT_FALSE(m_view.IsCarrying()) << c.what;
+        EXPECT_EQ(c.toolEnds, m_host.toolEnds) << c.what;
+        EXPECT_EQ(nullptr, ::GetCapture()) << c.what << ": capture left after the release";
+    }
+}
+
+TEST_F(PageViewTest, MovingTheMouseShowsTheHandOverAStickerUnlessAToolIsArmed)
+{
+    Add(100, 50);
+    m_view.OnMouseMove(m_window, 0, 110, 60);
+    EXPECT_EQ(CCursorSet::kHand, State());
+    m_view.OnMouseMove(m_window, 0, 500, 60);
+    EXPECT_EQ(CCursorSet::kArrow, State());
+    g_cursorSet.SetCursorState(CCursorSet::kRemoveTool);
+    m_view.OnMouseMove(m_window, 0, 110, 60);
+    EXPECT_EQ(CCursorSet::kRemoveTool, State());
+}
+
+TEST_F(PageViewTest, ClearAllRemovesEverySprite)
+{
+    Add(1, 1);
+    Add(2, 2);
+    m_view.ClearAll();
+    EXPECT_EQ(0, Count());
+}
+
+TEST_F(PageViewTest, ANewPageWhileCarryingEndsTheCarryAndShowsTheCursor)
+{
+    CSprite* sticker = Add(0, 0);
+    m_view.BeginCarry(m_window, 400, 300, sticker);
+    ASSERT_TRUE(m_doc.SetBackgroundFromFile(m_window, "\\data2\\bg.dat"));
+    EXPECT_FALSE(m_view.IsCarrying());
+    EXPECT_EQ(nullptr, m_view.GetCarriedSprite());
+    EXPECT_EQ(m_displayCount, DisplayCount());
+    EXPECT_FALSE(g_cursorSet.IsPaletteCarry());
+    EXPECT_EQ(nullptr, ::GetCapture());
+    // Nothing follows the mouse any more.
+    m_view.OnMouseMove(m_window, 0, 10, 10);
+    EXPECT_EQ(CCursorSet::kArrow, State());
+}
+
+TEST_F(PageViewTest, ClearingWhileCarryingEndsTheCarryAndShowsTheCursor)
+{
+    CSprite* sticker = Add(0, 0);
+    m_view.BeginCarry(m_window, 400, 300, sticker);
+    m_view.ClearAll();
+    EXPECT_FALSE(m_view.IsCarrying());
+    EXPECT_EQ(m_displayCount, DisplayCount());
+    EXPECT_TRUE(CursorFree());
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <windows.h>
+
+// What the page view asks of the screen around it: the palette button of a
+// carried sticker and the chosen tool button pop back up, and the move hint
+// is shown the first time a palette sticker is stuck.
+class CPageViewHost
+{
+public:
+    virtual void ReleasePaletteChoice() = 0;
+    virtual void EndToolMode() = 0;
+    virtual void ShowMoveHintOnce(HWND owner) = 0;
+
+protected:
+    ~CPageViewHost() = default;
+};
