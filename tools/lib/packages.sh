@@ -9,6 +9,10 @@ PLAKORA_PACKAGES=(
     wine wine32:i386 xvfb
     # driving the program and looking at it
     xdotool imagemagick x11-utils
+    # printing for real: the CUPS-PDF printer and a look at what it wrote
+    cups cups-bsd printer-driver-cups-pdf libcups2:i386 poppler-utils
+    # hearing: a sound server with a null sink the tests record
+    pulseaudio pulseaudio-utils libpulse0:i386 sox
     # the end-to-end harness
     python3 python3-pytest python3-pil
     # the art pipeline: pictures drawn with Pillow, stickers from the emoji font

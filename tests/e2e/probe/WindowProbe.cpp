@@ -8,6 +8,10 @@
 //   window_probe box TITLE  prints the texts of the message box with that
 //                           caption, one a line, or nothing if there is none
 //   window_probe ok TITLE   presses the OK button of that message box
+//   window_probe press TITLE ID
+//                           presses the button with that identifier of the
+//                           dialog with that caption (the print dialog is
+//                           "Print": OK is 1, Cancel 2)
 
 #include <windows.h>
 
@@ -102,6 +106,16 @@ int main(int argc, char** argv)
         if (box == nullptr)
             return 1;
         ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return 0;
+    }
+
+    if (std::strcmp(command, "press") == 0 && argc > 3) {
+        HWND dialog = FindBox(argv[2]);
+        if (dialog == nullptr)
+            return 1;
+        const int id = std::atoi(argv[3]);
+        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
         return 0;
     }
 
