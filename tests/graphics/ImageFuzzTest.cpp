@@ -5,6 +5,8 @@
 #include "graphics/ImageFixtures.h"
 #include "support/FileManager.h"
 
+#include "common/Heaps.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,19 +19,6 @@
 namespace {
 
 using namespace fixtures;
-
-// Every heap of the process is still sound: a write outside a buffer would
-// most likely have broken one.
-bool HeapsAreSound()
-{
-    HANDLE heaps[64];
-    const DWORD count = ::GetProcessHeaps(64, heaps);
-    for (DWORD i = 0; i < count && i < 64; ++i) {
-        if (!::HeapValidate(heaps[i], 0, nullptr))
-            return false;
-    }
-    return true;
-}
 
 class ImageFuzzTest : public ::testing::Test
 {
