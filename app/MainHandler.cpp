@@ -1,7 +1,13 @@
 #include "app/MainHandler.h"
 
+#include "app/AlbumScreen.h"
+#include "app/CommandHandler.h"
 #include "app/MessageLoop.h"
 #include "app/Messages.h"
+#include "app/PageWindow.h"
+#include "app/TitleScreen.h"
+#include "controls/CommandIds.h"
+#include "controls/CursorSet.h"
 #include "files/File.h"
 #include "support/CheckFile.h"
 #include "support/FileManager.h"
@@ -14,10 +20,6 @@
 CMainHandler g_mainHandler;
 
 namespace {
-
-// What the main window shows until the screens paint it: a warm sunny
-// yellow, the colour the title screen's backdrop starts from.
-const COLORREF kPlainFill = RGB(255, 214, 92);
 
 const char kSaveFolder[] = "save2";
 const char kMissingFileText[] = "A file (%s) needed for Plakora is missing.";
@@ -55,6 +57,25 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     case WM_SETCURSOR:
         g_mainHandler.OnSetCursor(hWnd);
         return 0;
+    case WM_DRAWITEM:
+        g_mainHandler.OnDrawItem(hWnd, static_cast<int>(wParam), reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return 1;
+    case WM_KEYDOWN:
+        g_mainHandler.OnKeyDown(hWnd, wParam);
+        return 0;
+    case WM_CHAR:
+        return 0;
+    case WM_COMMAND:
+        return g_mainHandler.OnCommand(hWnd, wParam);
+    case WM_MOUSEMOVE:
+        g_mainHandler.OnMouseMove(hWnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+        g_mainHandler.OnLButtonDown(hWnd);
+        return 0;
+    case WM_LBUTTONUP:
+        g_mainHandler.OnLButtonUp(hWnd);
+        return 0;
     case MSG_CREATE_PAGE_WINDOW:
         g_mainHandler.OnCreatePageWindow(hWnd);
         return 0;
@@ -66,7 +87,7 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     }
 }
 
-LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* /*create*/)
+LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)
 {
     WriteLog("WM_Create");
 
@@ -91,13 +112,17 @@ LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* /*create*/)
     // Reads the hint flags; the object itself is not needed afterwards.
     { CInitialization options(programFolder); }
 
-    // Then: the title screen is made current and the album's button faces
-    // are read.
+    SwitchScreen(&g_titleScreen);
+    g_titleScreen.LoadArt(hWnd);
+    // Every face of the album's buttons is read now, once; the start
+    // button's face is read when the title screen makes its button.
+    g_albumScreen.LoadButtonFaces(hWnd);
 
     // The start button is created once the window exists and the loop runs.
     ::PostMessageA(hWnd, MSG_CREATE_CONTROLS, 0, 0);
 
-    // Then: the cursors are loaded and the cursor state reset.
+    g_cursorSet.LoadCursors(create->hInstance);
+    g_cursorSet.SetCursorState(CCursorSet::kArrow);
 
     WriteLog("WM_Create END");
     return 0;
@@ -112,11 +137,8 @@ void CMainHandler::OnPaint(HWND hWnd)
 {
     PAINTSTRUCT paint;
     HDC dc = ::BeginPaint(hWnd, &paint);
-    RECT client;
-    ::GetClientRect(hWnd, &client);
-    HBRUSH brush = ::CreateSolidBrush(kPlainFill);
-    ::FillRect(dc, &client, brush);
-    ::DeleteObject(brush);
+    if (g_pCurrentScreen != nullptr)
+        g_pCurrentScreen->Paint(dc);
     ::EndPaint(hWnd, &paint);
 
     if (m_phase == kAlbumStarting)
@@ -127,6 +149,7 @@ void CMainHandler::OnPaint(HWND hWnd)
 void CMainHandler::OnClose(HWND hWnd)
 {
     // The ending screen, saving the page and stopping the music come first.
+    FreePageWindow();
     ::DestroyWindow(hWnd);
 }
 
@@ -139,16 +162,100 @@ void CMainHandler::OnActivateApp(HWND /*hWnd*/, WPARAM active)
 void CMainHandler::OnSetCursor(HWND /*hWnd*/)
 {
     // Over the main window the arrow always shows, whatever tool is chosen.
-    ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512)));  // IDC_ARROW
+    ::SetCursor(g_cursorSet.GetCursor(CCursorSet::kArrow));
 }
 
-void CMainHandler::OnCreateControls(HWND /*hWnd*/)
+void CMainHandler::OnDrawItem(HWND /*hWnd*/, int identifier, const DRAWITEMSTRUCT* item)
 {
-    // The current screen creates its buttons here.
+    if (identifier < IDM_PALETTE_1) {
+        if (g_pCurrentScreen != nullptr)
+            g_pCurrentScreen->DrawItem(item, identifier);
+        return;
+    }
+    // The palette buttons draw themselves: their procedure knows the hover
+    // state.
+    ::SendMessageA(item->hwndItem, WM_DRAWITEM, static_cast<WPARAM>(identifier), reinterpret_cast<LPARAM>(item));
+}
+
+void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key)
+{
+    if (m_phase == kTitle && (key == VK_RETURN || key == VK_SPACE))
+        ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDM_START, 0), 0);
+    if (m_phase != kAlbumRunning)
+        return;
+
+    switch (key) {
+    case VK_PRIOR:
+    case VK_UP:
+        g_albumScreen.PressButton(hWnd, IDM_PREV_PAGE);
+        break;
+    case VK_NEXT:
+    case VK_DOWN:
+        g_albumScreen.PressButton(hWnd, IDM_NEXT_PAGE);
+        break;
+    case 'C':
+        g_albumScreen.PressButton(hWnd, IDM_CLEAR);
+        break;
+    case 'I':
+        g_albumScreen.PressButton(hWnd, IDM_INFO);
+        break;
+    case 'P':
+        g_albumScreen.PressButton(hWnd, IDM_PRINT);
+        break;
+    case 'Q':
+        g_albumScreen.PressButton(hWnd, IDM_QUIT);
+        break;
+    case 'F':
+        g_albumScreen.ToggleToolButton(hWnd, IDM_FLIP);
+        g_cursorSet.SetCursorState(CCursorSet::kFlipTool);
+        g_cursorSet.ApplyCursor();
+        break;
+    case 'R':
+        g_albumScreen.ToggleToolButton(hWnd, IDM_REMOVE);
+        g_cursorSet.SetCursorState(CCursorSet::kRemoveTool);
+        g_cursorSet.ApplyCursor();
+        break;
+    default:
+        break;
+    }
+}
+
+LRESULT CMainHandler::OnCommand(HWND hWnd, WPARAM wParam)
+{
+    return HandleCommand(hWnd, LOWORD(wParam), HIWORD(wParam));
+}
+
+void CMainHandler::OnMouseMove(HWND hWnd)
+{
+    if (::GetFocus() != hWnd)
+        ::SetFocus(hWnd);
+}
+
+void CMainHandler::OnLButtonDown(HWND hWnd)
+{
+    // A click on the frame ends a chosen tool.
+    WriteLog("WM_LButtonDown");
+    g_albumScreen.SetToolMode(kNoIdentifier);
+    g_cursorSet.SetCursorState(CCursorSet::kArrow);
+    g_cursorSet.ApplyCursor();
+    ::SetCapture(hWnd);
+}
+
+void CMainHandler::OnLButtonUp(HWND /*hWnd*/)
+{
+    WriteLog("WM_LBUTTONUP Main window");
+    ::ReleaseCapture();
+}
+
+void CMainHandler::OnCreateControls(HWND hWnd)
+{
+    if (g_pCurrentScreen != nullptr)
+        g_pCurrentScreen->CreateControls(hWnd);
 }
 
 void CMainHandler::OnCreatePageWindow(HWND hWnd)
 {
-    // The page window is created here, then the current screen's controls.
-    OnCreateControls(hWnd);
+    CreatePageWindow(hWnd);
+    if (g_pCurrentScreen != nullptr)
+        g_pCurrentScreen->CreateControls(hWnd);
 }

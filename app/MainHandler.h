@@ -12,6 +12,7 @@ public:
     enum Phase { kTitle = 0, kAlbumStarting = 1, kAlbumRunning = 2 };
 
     int Phase() const { return m_phase; }
+    void SetPhase(int phase) { m_phase = phase; }
 
     LRESULT OnCreate(HWND hWnd, const CREATESTRUCTA* create);
     void OnDestroy(HWND hWnd);
@@ -19,6 +20,12 @@ public:
     void OnClose(HWND hWnd);
     void OnActivateApp(HWND hWnd, WPARAM active);
     void OnSetCursor(HWND hWnd);
+    void OnDrawItem(HWND hWnd, int identifier, const DRAWITEMSTRUCT* item);
+    void OnKeyDown(HWND hWnd, WPARAM key);
+    LRESULT OnCommand(HWND hWnd, WPARAM wParam);
+    void OnMouseMove(HWND hWnd);
+    void OnLButtonDown(HWND hWnd);
+    void OnLButtonUp(HWND hWnd);
     void OnCreateControls(HWND hWnd);
     void OnCreatePageWindow(HWND hWnd);
 

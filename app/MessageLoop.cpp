@@ -1,6 +1,8 @@
 #include "app/MessageLoop.h"
 
 #include "app/MainHandler.h"
+#include "app/PageObjects.h"
+#include "app/PageWindow.h"
 
 #include <windows.h>
 
@@ -22,9 +24,9 @@ int RunMessageLoop()
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         } else if (g_appActive) {
-            if (g_mainHandler.Phase() == CMainHandler::kAlbumRunning) {
-                // The page view flushes its dirty rectangles here.
-            }
+            const HWND pageWindow = PageWindowHandle();
+            if (g_mainHandler.Phase() == CMainHandler::kAlbumRunning && pageWindow != nullptr)
+                g_pageView.FlushDirty(pageWindow);
             ::Sleep(kIdleStepMs);
         } else {
             ::WaitMessage();

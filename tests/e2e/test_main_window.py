@@ -2,18 +2,19 @@
 how it ends."""
 
 from plakora import SCREEN, Plakora, cover_window, probe, probe_state, program_windows, wait_until
+from test_screens import Art, wait_for_screen
 
-PLAIN_FILL = (255, 214, 92)
 BEGIN_LOOP = "------------------Beginning of Message Loop------------------"
 END_LOOP = "------------------End of Message Loop------------------"
 
 
 def test_the_window_is_borderless_at_the_top_left_and_fills_the_screen(plakora):
     assert plakora.geometry() == (0, 0, *SCREEN)
-    shot = plakora.screenshot("window.png")
-    # Not one pixel of frame, caption or desktop: the whole screen is ours.
+    # Not one pixel of frame, caption or desktop: the title screen covers
+    # the whole screen, the backdrop's tile reaching every corner.
+    title = Art(plakora).title_screen()
+    shot = wait_for_screen(plakora, title, timeout=30, name="window.png")
     assert shot.size == SCREEN
-    assert shot.getcolors() == [(SCREEN[0] * SCREEN[1], PLAIN_FILL)]
 
 
 def test_the_log_tells_the_start_up_in_order(plakora):

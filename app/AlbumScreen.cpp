@@ -1,0 +1,197 @@
+#include "app/AlbumScreen.h"
+
+#include "app/PageObjects.h"
+#include "app/PageWindow.h"
+#include "controls/ButtonGroups.h"
+#include "controls/DrawRules.h"
+#include "controls/SubClass.h"
+#include "pages/Catalogue.h"
+#include "pages/PageSelector.h"
+
+CAlbumScreen g_albumScreen;
+
+namespace {
+
+const POINT kTopBar = {0, 0};
+const POINT kBottomBar = {0, 678};
+const POINT kLeftBar = {0, 90};
+const POINT kRightBar = {934, 90};
+const POINT kPageLabel = {414, 705};
+// How long a key keeps its button shown pressed.
+const DWORD kKeyPressMs = 125;
+
+// The button procedures reach the screens through this: the pressed-inside
+// flags are the album screen's, the palette is drawn by whichever screen is
+// current.
+class CScreenButtonLink : public CButtonScreenLink
+{
+public:
+    CScreenButtonLink() { SetButtonScreenLink(this); }
+    ~CScreenButtonLink() { SetButtonScreenLink(nullptr); }
+
+    void SetToolPressedInside(int inside) override { g_albumScreen.SetToolPressedInside(inside); }
+    void SetTabPressedInside(int inside) override { g_albumScreen.SetTabPressedInside(inside); }
+    int DrawPaletteItem(const DRAWITEMSTRUCT* item, int identifier, int hoverState) override
+    {
+        return g_pCurrentScreen != nullptr ? g_pCurrentScreen->DrawPaletteItem(item, identifier, hoverState) : 0;
+    }
+};
+
+CScreenButtonLink g_screenButtonLink;
+
+bool IsMomentaryTool(int identifier)
+{
+    return identifier >= IDM_QUIT && identifier <= IDM_NEXT_PAGE && identifier != IDM_FLIP &&
+           identifier != IDM_REMOVE;
+}
+
+bool IsSetTab(int identifier)
+{
+    return identifier >= IDM_SET_1 && identifier <= IDM_SET_8;
+}
+
+void SetHighlight(HWND button, BOOL on)
+{
+    ::SendMessageA(button, BM_SETSTATE, on, 0);
+}
+
+void InvalidateClient(HWND window)
+{
+    RECT client;
+    ::GetClientRect(window, &client);
+    ::InvalidateRect(window, &client, FALSE);
+}
+
+}  // namespace
+
+HWND ToolButtonWindow(int identifier)
+{
+    return identifier >= IDM_QUIT && identifier <= IDM_NEXT_PAGE ? g_toolButtons.GetWindow(identifier - IDM_QUIT)
+                                                                 : nullptr;
+}
+
+HWND SetTabWindow(int identifier)
+{
+    return IsSetTab(identifier) ? g_tabButtons.GetWindow(identifier - IDM_SET_1) : nullptr;
+}
+
+HWND PaletteButtonWindow(int identifier)
+{
+    return identifier >= IDM_PALETTE_1 && identifier <= IDM_PALETTE_28
+               ? g_paletteButtons.GetWindow(identifier - IDM_PALETTE_1)
+               : nullptr;
+}
+
+CAlbumScreen::~CAlbumScreen() = default;
+
+void CAlbumScreen::LoadArt(HWND mainWindow)
+{
+    LoadFace(m_horizontalBars, ScreenPictureFace(ScreenPicture::HorizontalBars), mainWindow);
+    LoadFace(m_sideBars, ScreenPictureFace(ScreenPicture::SideBars), mainWindow);
+    LoadFace(m_pageLabel, ScreenPictureFace(ScreenPicture::PageLabels), mainWindow);
+}
+
+void CAlbumScreen::LoadButtonFaces(HWND mainWindow)
+{
+    // The catalogue's tables are the descriptors, complete from the start.
+    g_toolButtons.LoadFaces(ToolButtonEntry, mainWindow);
+    g_tabButtons.LoadFaces(SetTabEntry, mainWindow);
+    g_paletteButtons.LoadFaces(PaletteButtonEntry, mainWindow);
+}
+
+void CAlbumScreen::Paint(HDC dc)
+{
+    m_horizontalBars.DrawCell(dc, 0, kTopBar);
+    m_horizontalBars.DrawCell(dc, 1, kBottomBar);
+    m_sideBars.DrawCell(dc, 0, kLeftBar);
+    m_sideBars.DrawCell(dc, 1, kRightBar);
+    DrawPageLabel(dc);
+    const HWND pageWindow = PageWindowHandle();
+    if (pageWindow != nullptr)
+        g_pageView.Repaint(pageWindow);
+}
+
+void CAlbumScreen::DrawPageLabel(HDC dc)
+{
+    m_pageLabel.DrawCell(dc, g_pageSelector.CurrentPage(), kPageLabel);
+}
+
+void CAlbumScreen::CreateControls(HWND mainWindow)
+{
+    g_toolButtons.CreateButtons(mainWindow, g_toolButtonLayout);
+    g_toolButtons.SubclassAll();
+    g_tabButtons.CreateButtons(mainWindow, g_tabButtonLayout);
+    g_tabButtons.SubclassAll();
+    g_paletteButtons.CreateButtons(mainWindow, g_paletteButtonLayout);
+    g_paletteButtons.SubclassAll();
+    InvalidateClient(mainWindow);
+}
+
+void CAlbumScreen::DestroyControls()
+{
+    // The album's buttons live as long as the main window.
+}
+
+void CAlbumScreen::DrawItem(const DRAWITEMSTRUCT* item, int identifier)
+{
+    int requested = kDrawNothing;
+    if (IsMomentaryTool(identifier))
+        requested = MomentaryRequest(*item);
+    else if (identifier == IDM_FLIP || identifier == IDM_REMOVE)
+        requested = StayDownRequest(*item, identifier, m_chosenTool, m_focusedTool, m_toolPressedInside);
+    else if (IsSetTab(identifier))
+        requested = StayDownRequest(*item, identifier, m_currentSetTab, m_focusedTab, m_tabPressedInside);
+    if (requested == kDrawNothing)
+        return;
+
+    if (IsSetTab(identifier))
+        g_tabButtons.DrawButton(item->hDC, requested, identifier - IDM_SET_1, nullptr);
+    else
+        g_toolButtons.DrawButton(item->hDC, requested, identifier - IDM_QUIT, nullptr);
+}
+
+int CAlbumScreen::DrawPaletteItem(const DRAWITEMSTRUCT* item, int identifier, int hoverState)
+{
+    if (identifier < IDM_PALETTE_1 || identifier > IDM_PALETTE_28)
+        return 1;
+    // Each window shows the face of its place in the current set.
+    const int face = kStickersPerSet * (m_currentSetTab - IDM_SET_1) + (identifier - IDM_PALETTE_1);
+    g_paletteButtons.DrawButton(item->hDC, PaletteRequest(*item, hoverState), face, nullptr);
+    return 1;
+}
+
+void CAlbumScreen::ReleasePaletteChoice()
+{
+    if (m_chosenPalette == kNoIdentifier)
+        return;
+    // A highlight from the program draws a palette button released.
+    SetHighlight(PaletteButtonWindow(m_chosenPalette), TRUE);
+    m_chosenPalette = kNoIdentifier;
+}
+
+void CAlbumScreen::SetToolMode(int identifier)
+{
+    if (m_chosenTool != kNoIdentifier && m_chosenTool != identifier)
+        SetHighlight(ToolButtonWindow(m_chosenTool), TRUE);
+    m_chosenTool = identifier;
+}
+
+void CAlbumScreen::PressButton(HWND mainWindow, int identifier)
+{
+    const HWND button = ToolButtonWindow(identifier);
+    SetHighlight(button, TRUE);
+    ::Sleep(kKeyPressMs);
+    SetHighlight(button, FALSE);
+    ::PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(identifier, 0), 0);
+}
+
+void CAlbumScreen::ToggleToolButton(HWND mainWindow, int identifier)
+{
+    SetToolMode(identifier);
+    // Highlighted and at once let go, the button draws itself as the chosen
+    // tool.
+    const HWND button = ToolButtonWindow(identifier);
+    SetHighlight(button, TRUE);
+    SetHighlight(button, FALSE);
+    ::PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(identifier, 0), 0);
+}

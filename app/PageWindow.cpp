@@ -1,0 +1,109 @@
+#include "app/PageWindow.h"
+
+#include "app/AlbumScreen.h"
+#include "app/PageObjects.h"
+#include "controls/CursorSet.h"
+
+CWindowTemplate* g_pPageWindow = nullptr;
+
+namespace {
+
+const char kPageWindowClass[] = "ChildWindowTemplateClass";
+const RECT kPagePlace = {90, 90, 90 + 844, 90 + 588};
+// IDC_HELP, the arrow with a question mark. It never shows: the window
+// sets the cursor itself on every WM_SETCURSOR.
+const WORD kHelpCursor = 32651;
+
+// Mouse positions are signed: a carried sticker may be dragged past the
+// page's edges while the mouse is held.
+int SignedX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+int SignedY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+
+void OnPaint(HWND window)
+{
+    PAINTSTRUCT paint;
+    ::BeginPaint(window, &paint);
+    g_pageView.Repaint(window);
+    ::EndPaint(window, &paint);
+}
+
+void OnSize(HWND window)
+{
+    ::MoveWindow(window, kPagePlace.left, kPagePlace.top, kPagePlace.right - kPagePlace.left,
+                 kPagePlace.bottom - kPagePlace.top, TRUE);
+}
+
+void OnMouseMove(HWND window, WPARAM keys, LPARAM lParam)
+{
+    // The keys keep working while the mouse is over the page.
+    if (::GetFocus() != window)
+        ::SetFocus(::GetParent(window));
+    g_pageView.OnMouseMove(window, keys, SignedX(lParam), SignedY(lParam));
+}
+
+}  // namespace
+
+HWND PageWindowHandle()
+{
+    return g_pPageWindow != nullptr ? g_pPageWindow->hWnd : nullptr;
+}
+
+void CreatePageWindow(HWND mainWindow)
+{
+    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(::GetWindowLongA(mainWindow, GWL_HINSTANCE));
+    CWindowTemplate* page = new CWindowTemplate;
+    page->SetClassDefaults(PageWindowProc, kPageWindowClass, instance);
+    page->SetCreateDefaults(kPageWindowClass, mainWindow, instance);
+
+    page->windowClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(kHelpCursor));
+    page->Register();
+
+    page->create.style = WS_CHILD | WS_VISIBLE;
+    page->create.x = 0;
+    page->create.y = 0;
+    page->create.width = 0;
+    page->create.height = 0;
+    // The WM_SIZE of the creation moves it to its place.
+    page->Create(nullptr);
+
+    g_pPageWindow = page;
+}
+
+void FreePageWindow()
+{
+    delete g_pPageWindow;
+    g_pPageWindow = nullptr;
+}
+
+LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        OnPaint(window);
+        return 0;
+    case WM_SETCURSOR:
+        g_cursorSet.ApplyCursor();
+        return 0;
+    case WM_SIZE:
+        OnSize(window);
+        return 0;
+    case WM_LBUTTONDOWN:
+        g_albumScreen.ReleasePaletteChoice();
+        g_pageView.OnLButtonDown(window, wParam, SignedX(lParam), SignedY(lParam));
+        g_albumScreen.SetToolMode(kNoIdentifier);
+        return 0;
+    case WM_LBUTTONUP:
+        g_albumScreen.SetToolMode(kNoIdentifier);
+        g_albumScreen.ReleasePaletteChoice();
+        g_pageView.OnLButtonUp(window, wParam, SignedX(lParam), SignedY(lParam));
+        return 0;
+    case WM_RBUTTONDOWN:
+        g_pageView.OnRButtonDown(window, wParam, SignedX(lParam), SignedY(lParam));
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(window, wParam, lParam);
+        return 0;
+    default:
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,112 @@
+#include "app/TitleScreen.h"
+
+#include "controls/ButtonGroups.h"
+#include "controls/CommandIds.h"
+#include "controls/DrawRules.h"
+#include "graphics/GdiGuards.h"
+#include "pages/Catalogue.h"
+
+CTitleScreen g_titleScreen;
+
+namespace {
+
+const int kScreenWidth = 1024;
+const int kScreenHeight = 768;
+// The backdrop's top-left corner of this size is what shows as the tile.
+const int kTileSize = 8;
+// The 460 x 468 picture centred on the screen.
+const POINT kPicturePosition = {(kScreenWidth - 460) / 2, (kScreenHeight - 468) / 2};
+
+// A bitmap deleted at the end of the paint, whatever way it ends.
+class CBitmapOwner
+{
+public:
+    explicit CBitmapOwner(HBITMAP bitmap) : m_hBitmap(bitmap) {}
+    ~CBitmapOwner()
+    {
+        if (m_hBitmap != nullptr)
+            ::DeleteObject(m_hBitmap);
+    }
+    CBitmapOwner(const CBitmapOwner&) = delete;
+    CBitmapOwner& operator=(const CBitmapOwner&) = delete;
+
+    HBITMAP Get() const { return m_hBitmap; }
+
+private:
+    HBITMAP m_hBitmap;
+};
+
+const FaceDescriptor* StartFaceOf(int /*index*/)
+{
+    return StartButtonFace();
+}
+
+}  // namespace
+
+CTitleScreen::~CTitleScreen() = default;
+
+void CTitleScreen::LoadArt(HWND mainWindow)
+{
+    LoadFace(m_picture, ScreenPictureFace(ScreenPicture::TitlePicture), mainWindow);
+    LoadFace(m_backdrop, ScreenPictureFace(ScreenPicture::TitleBackdrop), mainWindow);
+}
+
+void CTitleScreen::Paint(HDC dc)
+{
+    // Composed off screen and copied in one go, so the tiling never shows.
+    // The bitmap is declared first: it goes after the context gave it back.
+    CBitmapOwner bitmap(::CreateCompatibleBitmap(dc, kScreenWidth, kScreenHeight));
+    CMemoryDC memory(dc, bitmap.Get());
+    if (!memory.IsReady())
+        return;
+
+    // Each draw of the backdrop's cell 0 is covered to its right and below
+    // by the later ones, so only its top-left tile stays in sight: that tile
+    // is all each draw copies. Copying the whole cell every time gives the
+    // same picture but takes seconds.
+    const CellTable* cells = m_backdrop.GetCellTable();
+    if (!m_backdrop.IsEmpty() && cells != nullptr && cells->count > 0) {
+        const Cell tile = {cells->cells[0].x, cells->cells[0].y, kTileSize, kTileSize};
+        for (int y = 0; y < kScreenHeight; y += kTileSize) {
+            for (int x = 0; x < kScreenWidth; x += kTileSize)
+                m_backdrop.DrawPart(memory.Get(), POINT{x, y}, &tile);
+        }
+    }
+    m_picture.DrawCell(memory.Get(), 0, kPicturePosition);
+    ::BitBlt(dc, 0, 0, kScreenWidth, kScreenHeight, memory.Get(), 0, 0, SRCCOPY);
+}
+
+void CTitleScreen::CreateControls(HWND mainWindow)
+{
+    g_startButtons.LoadFaces(StartFaceOf, mainWindow);
+    g_startButtons.CreateButtons(mainWindow, g_startButtonLayout);
+    g_startButtons.SubclassAll();
+
+    RECT client;
+    ::GetClientRect(mainWindow, &client);
+    ::InvalidateRect(mainWindow, &client, FALSE);
+}
+
+void CTitleScreen::DestroyControls()
+{
+    ButtonLayout& start = g_startButtonLayout[0];
+    if (start.window == nullptr)
+        return;
+    // Its subclass object keeps its entry: the window is gone for good.
+    ::DestroyWindow(start.window);
+    start.window = nullptr;
+}
+
+void CTitleScreen::DrawItem(const DRAWITEMSTRUCT* item, int identifier)
+{
+    if (identifier != IDM_START)
+        return;
+    g_startButtons.DrawButton(item->hDC, MomentaryRequest(*item), identifier - IDM_START, nullptr);
+}
+
+int CTitleScreen::DrawPaletteItem(const DRAWITEMSTRUCT* /*item*/, int /*identifier*/, int /*hoverState*/)
+{
+    return 0;
+}
+
+void CTitleScreen::ReleasePaletteChoice() {}

@@ -1,0 +1,51 @@
+#include "controls/ButtonFace.h"
+
+#include "files/File.h"
+
+void LoadFace(CDIBCellSection& picture, const FaceDescriptor* descriptor, HWND mainWindow)
+{
+    if (descriptor == nullptr)
+        return;
+    picture.SetCellTable(&descriptor->cellTable);
+    CFile file(true);
+    // A failed open shows up as a failed read, which logs it.
+    file.OpenRead(descriptor->fileName);
+    picture.ReadSection(file, mainWindow);
+    file.Close();
+}
+
+CButtonFace::~CButtonFace() = default;
+
+void CButtonFace::SetDescriptor(const FaceDescriptor* descriptor)
+{
+    m_pDescriptor = descriptor;
+    SetCellTable(descriptor != nullptr ? &descriptor->cellTable : nullptr);
+}
+
+void CButtonFace::LoadFace(HWND mainWindow)
+{
+    ::LoadFace(*this, m_pDescriptor, mainWindow);
+}
+
+void CButtonFace::SetFaceState(HDC dc, int requested, POINT destination)
+{
+    int state = requested;
+    if (requested == kReset)
+        state = kReleased;
+    else if (m_faceState == kChosen)
+        state = kChosen;
+    m_faceState = state;
+
+    const CellTable* cells = GetCellTable();
+    const int count = cells != nullptr ? cells->count : 0;
+    if (count == 2) {
+        // Hover and chosen have no look of their own: the face keeps its cell.
+        if (state == kReleased)
+            m_currentCell = 0;
+        else if (state == kPressed)
+            m_currentCell = 1;
+    } else if (count == 4) {
+        m_currentCell = state;
+    }
+    DrawCell(dc, m_currentCell, destination);
+}

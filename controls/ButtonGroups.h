@@ -1,0 +1,123 @@
+#pragma once
+
+#include "controls/ButtonFace.h"
+#include "controls/SubClass.h"
+#include "pages/FaceDescriptor.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+// One button window: where it stands and the command it sends. The window
+// is 0 until the button is created.
+struct ButtonLayout
+{
+    HWND window;
+    int32_t spare;
+    int32_t identifier;
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+};
+
+// A group of owner-drawn buttons of one kind: the faces they draw and the
+// windows made from a layout table. A group may have more faces than
+// windows: the palette's 28 windows show one set's faces out of 224.
+class CButtonGroup
+{
+public:
+    CButtonGroup(int faceCount, int windowCount);
+    CButtonGroup(const CButtonGroup&) = delete;
+    CButtonGroup& operator=(const CButtonGroup&) = delete;
+
+    virtual ~CButtonGroup();
+    virtual void SubclassAll();
+    virtual void UnsubclassAll();
+
+    // Face i is read as descriptorOf(i) names it.
+    void LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND mainWindow);
+    // Creates a window for each of the group's rows and keeps the table.
+    void CreateButtons(HWND parent, ButtonLayout* layout);
+    void DrawButton(HDC dc, int requested, int faceIndex, const POINT* destination);
+
+    // The window of row `index`, or none before the buttons are created.
+    HWND GetWindow(int index) const;
+    CButtonFace& GetFace(int index) { return m_pFaces[index]; }
+    int GetFaceCount() const { return m_faceCount; }
+    int GetWindowCount() const { return m_windowCount; }
+
+protected:
+    // The subclass object of the group's kind that belongs to row `index`.
+    virtual CSubClass& SubClassOf(int index) = 0;
+
+    CButtonFace* m_pFaces;
+    int m_faceCount;
+    int m_windowCount;
+    ButtonLayout* m_pLayout = nullptr;
+};
+
+class CStartButtons : public CButtonGroup
+{
+public:
+    CStartButtons() : CButtonGroup(kFaceCount, kWindowCount) {}
+    ~CStartButtons() override;
+    static const int kFaceCount = 1;
+    static const int kWindowCount = 1;
+
+protected:
+    CSubClass& SubClassOf(int index) override;
+};
+
+class CToolButtons : public CButtonGroup
+{
+public:
+    CToolButtons() : CButtonGroup(kFaceCount, kWindowCount) {}
+    ~CToolButtons() override;
+    static const int kFaceCount = 8;
+    static const int kWindowCount = 8;
+
+protected:
+    CSubClass& SubClassOf(int index) override;
+};
+
+class CTabButtons : public CButtonGroup
+{
+public:
+    CTabButtons() : CButtonGroup(kFaceCount, kWindowCount) {}
+    ~CTabButtons() override;
+    static const int kFaceCount = 8;
+    static const int kWindowCount = 8;
+
+protected:
+    CSubClass& SubClassOf(int index) override;
+};
+
+class CPaletteButtons : public CButtonGroup
+{
+public:
+    CPaletteButtons() : CButtonGroup(kFaceCount, kWindowCount) {}
+    ~CPaletteButtons() override;
+    static const int kFaceCount = 224;
+    static const int kWindowCount = 28;
+
+protected:
+    CSubClass& SubClassOf(int index) override;
+};
+
+// The layout tables, one row per window.
+extern ButtonLayout g_startButtonLayout[CStartButtons::kWindowCount];
+extern ButtonLayout g_toolButtonLayout[CToolButtons::kWindowCount];
+extern ButtonLayout g_tabButtonLayout[CTabButtons::kWindowCount];
+extern ButtonLayout g_paletteButtonLayout[CPaletteButtons::kWindowCount];
+
+// The subclass objects, object i for row i of its group.
+extern CStartButtonSub g_startButtonSubs[CStartButtons::kWindowCount];
+extern CToolButtonSub g_toolButtonSubs[CToolButtons::kWindowCount];
+extern CTabButtonSub g_tabButtonSubs[CTabButtons::kWindowCount];
+extern CPaletteButtonSub g_paletteButtonSubs[CPaletteButtons::kWindowCount];
+
+extern CStartButtons g_startButtons;
+extern CToolButtons g_toolButtons;
+extern CTabButtons g_tabButtons;
+extern CPaletteButtons g_paletteButtons;

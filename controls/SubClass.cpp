@@ -1,0 +1,193 @@
+#include "controls/SubClass.h"
+
+#include "controls/CursorSet.h"
+#include "support/Log.h"
+
+namespace {
+
+CButtonScreenLink* g_pButtonScreenLink = nullptr;
+
+// The sizes of the buttons of each kind; the quit button, wider than the
+// other tool buttons, is measured with the same bounds.
+const unsigned kToolWidth = 64;
+const unsigned kToolHeight = 60;
+const unsigned kTabWidth = 60;
+const unsigned kTabHeight = 65;
+const unsigned kPaletteWidth = 60;
+const unsigned kPaletteHeight = 60;
+
+// Positions are read unsigned, so a point left of or above the button
+// counts as far outside.
+bool IsOutside(LPARAM lParam, unsigned width, unsigned height)
+{
+    const unsigned x = LOWORD(lParam);
+    const unsigned y = HIWORD(lParam);
+    return x > width || y > height;
+}
+
+CSubClass* Find(const std::map<HWND, CSubClass*>& map, HWND window)
+{
+    const auto found = map.find(window);
+    return found != map.end() ? found->second : nullptr;
+}
+
+void SetArrowCursor()
+{
+    ::SetCursor(g_cursorSet.GetCursor(CCursorSet::kArrow));
+}
+
+void InvalidateButton(HWND window)
+{
+    ::InvalidateRect(window, nullptr, FALSE);
+}
+
+// The tool buttons and the tabs differ only in their bounds and in which
+// flag of the album screen they set.
+LRESULT PressedInsideProc(const std::map<HWND, CSubClass*>& map, HWND window, UINT message, WPARAM wParam,
+                          LPARAM lParam, unsigned width, unsigned height, void (CButtonScreenLink::*setInside)(int))
+{
+    CSubClass* object = Find(map, window);
+    if (object == nullptr)
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+    case WM_SETCURSOR:
+        SetArrowCursor();
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (g_pButtonScreenLink != nullptr)
+            (g_pButtonScreenLink->*setInside)(1);
+        InvalidateButton(window);
+        break;
+    case WM_MOUSEMOVE:
+        if ((wParam & MK_LBUTTON) != 0) {
+            if (g_pButtonScreenLink != nullptr)
+                (g_pButtonScreenLink->*setInside)(IsOutside(lParam, width, height) ? 0 : 1);
+            InvalidateButton(window);
+        }
+        break;
+    default:
+        break;
+    }
+    return object->CallOldWndProc(message, wParam, lParam);
+}
+
+}  // namespace
+
+void SetButtonScreenLink(CButtonScreenLink* link)
+{
+    g_pButtonScreenLink = link;
+}
+
+CSubClass::~CSubClass() = default;
+
+LRESULT CSubClass::CallOldWndProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pOldWndProc == nullptr) {
+        AssertionFailure("m_pOldWndProc", "SubClass", 66);
+        return 0;
+    }
+    return ::CallWindowProcA(m_pOldWndProc, m_hWnd, message, wParam, lParam);
+}
+
+bool CSubClass::SetWindowOfKind(HWND window, Map& map, WNDPROC procedure)
+{
+    if (window != nullptr) {
+        m_hWnd = window;
+        m_pOldWndProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongA(window, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(procedure))));
+        map[window] = this;
+    } else if (m_hWnd != nullptr) {
+        // At program end the window is already gone; the call then fails
+        // quietly and the entry goes all the same.
+        ::SetWindowLongA(m_hWnd, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(m_pOldWndProc)));
+        map.erase(m_hWnd);
+        m_hWnd = nullptr;
+        m_pOldWndProc = nullptr;
+    }
+    return true;
+}
+
+CStartButtonSub::~CStartButtonSub() { SetWindow(nullptr); }
+CToolButtonSub::~CToolButtonSub() { SetWindow(nullptr); }
+CTabButtonSub::~CTabButtonSub() { SetWindow(nullptr); }
+CPaletteButtonSub::~CPaletteButtonSub() { SetWindow(nullptr); }
+
+bool CStartButtonSub::SetWindow(HWND window) { return SetWindowOfKind(window, g_startButtonMap, StartButtonProc); }
+bool CToolButtonSub::SetWindow(HWND window) { return SetWindowOfKind(window, g_toolButtonMap, ToolButtonProc); }
+bool CTabButtonSub::SetWindow(HWND window) { return SetWindowOfKind(window, g_tabButtonMap, TabButtonProc); }
+bool CPaletteButtonSub::SetWindow(HWND window)
+{
+    return SetWindowOfKind(window, g_paletteButtonMap, PaletteButtonProc);
+}
+
+LRESULT CALLBACK StartButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CSubClass* object = Find(g_startButtonMap, window);
+    if (object == nullptr)
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    if (message == WM_SETCURSOR) {
+        SetArrowCursor();
+        return 0;
+    }
+    return object->CallOldWndProc(message, wParam, lParam);
+}
+
+LRESULT CALLBACK ToolButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PressedInsideProc(g_toolButtonMap, window, message, wParam, lParam, kToolWidth, kToolHeight,
+                             &CButtonScreenLink::SetToolPressedInside);
+}
+
+LRESULT CALLBACK TabButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PressedInsideProc(g_tabButtonMap, window, message, wParam, lParam, kTabWidth, kTabHeight,
+                             &CButtonScreenLink::SetTabPressedInside);
+}
+
+LRESULT CALLBACK PaletteButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CSubClass* object = Find(g_paletteButtonMap, window);
+    if (object == nullptr)
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+    case WM_SETCURSOR:
+        SetArrowCursor();
+        return 0;
+    case WM_ERASEBKGND:
+        // The face covers the whole button.
+        return 1;
+    case WM_LBUTTONDOWN:
+        object->m_hoverState = CSubClass::kPressed;
+        break;
+    case WM_LBUTTONUP:
+        object->m_hoverState =
+            IsOutside(lParam, kPaletteWidth, kPaletteHeight) ? CSubClass::kReleased : CSubClass::kChosen;
+        break;
+    case WM_MOUSELEAVE:
+        object->m_tracking = 0;
+        object->m_hoverState = CSubClass::kReleased;
+        InvalidateButton(window);
+        break;
+    case WM_MOUSEMOVE:
+        if (IsOutside(lParam, kPaletteWidth, kPaletteHeight)) {
+            // The button holds the mouse while its left button is down, so
+            // leaving it then arrives as a move outside.
+            ::SendMessageA(window, WM_MOUSELEAVE, 0, 0);
+        } else if (object->m_tracking == 0) {
+            object->m_hoverState = CSubClass::kHover;
+            TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 1};
+            object->m_tracking = ::TrackMouseEvent(&track);
+            InvalidateButton(window);
+        }
+        break;
+    case WM_DRAWITEM:
+        // Reflected here by the main window.
+        if (g_pButtonScreenLink != nullptr)
+            g_pButtonScreenLink->DrawPaletteItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
+                                                 static_cast<int>(wParam), object->m_hoverState);
+        break;
+    default:
+        break;
+    }
+    return object->CallOldWndProc(message, wParam, lParam);
+}

@@ -1,0 +1,239 @@
+#include "controls/SubClass.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// What the procedures report to the screens.
+class RecordingLink : public CButtonScreenLink
+{
+public:
+    void SetToolPressedInside(int inside) override { toolInside.push_back(inside); }
+    void SetTabPressedInside(int inside) override { tabInside.push_back(inside); }
+    int DrawPaletteItem(const DRAWITEMSTRUCT* item, int identifier, int hoverState) override
+    {
+        drawnItem = item;
+        drawnIdentifier = identifier;
+        drawnHover.push_back(hoverState);
+        return 1;
+    }
+
+    std::vector<int> toolInside;
+    std::vector<int> tabInside;
+    const DRAWITEMSTRUCT* drawnItem = nullptr;
+    int drawnIdentifier = 0;
+    std::vector<int> drawnHover;
+};
+
+// Messages that reached the window's own procedure, that is were passed on.
+std::vector<UINT> g_passedOn;
+
+LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    g_passedOn.push_back(message);
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A plain window stands in for a button: what the procedures do does not
+// depend on the button's own behaviour, and it holds no mouse capture.
+class SubClassTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = TargetProc;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "SubClassTestTarget";
+        ::RegisterClassA(&windowClass);
+        m_window = ::CreateWindowExA(0, "SubClassTestTarget", "", WS_POPUP, 0, 0, 60, 60, nullptr, nullptr,
+                                     windowClass.hInstance, nullptr);
+        ASSERT_NE(nullptr, m_window);
+        SetButtonScreenLink(&m_link);
+        g_passedOn.clear();
+    }
+    void TearDown() override
+    {
+        SetButtonScreenLink(nullptr);
+        ::DestroyWindow(m_window);
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+    {
+        return ::SendMessageA(m_window, message, wParam, lParam);
+    }
+    static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+    bool PassedOn(UINT message) const
+    {
+        for (UINT m : g_passedOn) {
+            if (m == message)
+                return true;
+        }
+        return false;
+    }
+
+    HWND m_window = nullptr;
+    RecordingLink m_link;
+};
+
+TEST_F(SubClassTest, SubclassingEntersTheWindowInItsKindsMapAndUndoingItRemovesIt)
+{
+    CToolButtonSub tool;
+    const LONG_PTR original = ::GetWindowLongA(m_window, GWL_WNDPROC);
+    EXPECT_TRUE(tool.SetWindow(m_window));
+    EXPECT_EQ(1u, g_toolButtonMap.count(m_window));
+    EXPECT_EQ(&tool, g_toolButtonMap[m_window]);
+    EXPECT_EQ(0u, g_paletteButtonMap.count(m_window));
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(ToolButtonProc), ::GetWindowLongA(m_window, GWL_WNDPROC));
+
+    EXPECT_TRUE(tool.SetWindow(nullptr));
+    EXPECT_EQ(0u, g_toolButtonMap.count(m_window));
+    EXPECT_EQ(original, ::GetWindowLongA(m_window, GWL_WNDPROC));
+    EXPECT_EQ(nullptr, tool.GetWindow());
+    // Undoing twice does nothing.
+    EXPECT_TRUE(tool.SetWindow(nullptr));
+}
+
+TEST_F(SubClassTest, TheDestructorUndoesTheSubclassing)
+{
+    {
+        CPaletteButtonSub palette;
+        palette.SetWindow(m_window);
+        EXPECT_EQ(1u, g_paletteButtonMap.count(m_window));
+    }
+    EXPECT_EQ(0u, g_paletteButtonMap.count(m_window));
+    EXPECT_EQ(reinterpret_cast<LONG_PTR>(TargetProc), ::GetWindowLongA(m_window, GWL_WNDPROC));
+}
+
+TEST_F(SubClassTest, EveryKindEndsTheCursorMessageAndPassesTheRestOn)
+{
+    CStartButtonSub start;
+    CToolButtonSub tool;
+    CTabButtonSub tab;
+    CPaletteButtonSub palette;
+    for (CSubClass* object : std::vector<CSubClass*>{&start, &tool, &tab, &palette}) {
+        object->SetWindow(m_window);
+        g_passedOn.clear();
+        EXPECT_EQ(0, Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(m_window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+        EXPECT_FALSE(PassedOn(WM_SETCURSOR));
+        Send(WM_KEYDOWN, VK_SPACE);
+        EXPECT_TRUE(PassedOn(WM_KEYDOWN));
+        object->SetWindow(nullptr);
+    }
+}
+
+struct BoundCase
+{
+    int x;
+    int y;
+    int inside;
+};
+
+TEST_F(SubClassTest, AHeldToolButtonCountsUpTo64By60AsInside)
+{
+    CToolButtonSub tool;
+    tool.SetWindow(m_window);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
+    const std::vector<BoundCase> cases = {
+        {64, 60, 1}, {65, 10, 0}, {10, 61, 0}, {0, 0, 1}, {-1, 10, 0}, {10, -1, 0},
+    };
+    for (const BoundCase& c : cases)
+        Send(WM_MOUSEMOVE, MK_LBUTTON, At(c.x, c.y));
+    // Without the left button a move reports nothing.
+    Send(WM_MOUSEMOVE, 0, At(100, 100));
+    std::vector<int> expected = {1};
+    for (const BoundCase& c : cases)
+        expected.push_back(c.inside);
+    EXPECT_EQ(expected, m_link.toolInside);
+    EXPECT_TRUE(m_link.tabInside.empty());
+    EXPECT_TRUE(PassedOn(WM_LBUTTONDOWN));
+    EXPECT_TRUE(PassedOn(WM_MOUSEMOVE));
+}
+
+TEST_F(SubClassTest, AHeldTabCountsUpTo60By65AsInside)
+{
+    CTabButtonSub tab;
+    tab.SetWindow(m_window);
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, At(10, 10));
+    const std::vector<BoundCase> cases = {{60, 65, 1}, {61, 10, 0}, {10, 66, 0}, {64, 10, 0}};
+    for (const BoundCase& c : cases)
+        Send(WM_MOUSEMOVE, MK_LBUTTON, At(c.x, c.y));
+    std::vector<int> expected = {1};
+    for (const BoundCase& c : cases)
+        expected.push_back(c.inside);
+    EXPECT_EQ(expected, m_link.tabInside);
+    EXPECT_TRUE(m_link.toolInside.empty());
+}
+
+TEST_F(SubClassTest, APaletteButtonGoesHoverPressedChosenAndReleased)
+{
+    CPaletteButtonSub palette;
+    palette.SetWindow(m_window);
+    EXPECT_EQ(CSubClass::kReleased, palette.GetHoverState());
+
+    Send(WM_MOUSEMOVE, 0, At(30, 30));
+    EXPECT_EQ(CSubClass::kHover, palette.GetHoverState());
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, At(30, 30));
+    EXPECT_EQ(CSubClass::kPressed, palette.GetHoverState());
+    // Inside moves while tracking leave the state alone.
+    Send(WM_MOUSEMOVE, MK_LBUTTON, At(31, 30));
+    EXPECT_EQ(CSubClass::kPressed, palette.GetHoverState());
+    Send(WM_LBUTTONUP, 0, At(60, 60));
+    EXPECT_EQ(CSubClass::kChosen, palette.GetHoverState());
+
+    Send(WM_MOUSELEAVE);
+    EXPECT_EQ(CSubClass::kReleased, palette.GetHoverState());
+    // After a leave the next move inside is a hover again.
+    Send(WM_MOUSEMOVE, 0, At(5, 5));
+    EXPECT_EQ(CSubClass::kHover, palette.GetHoverState());
+
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+    Send(WM_LBUTTONUP, 0, At(61, 5));
+    EXPECT_EQ(CSubClass::kReleased, palette.GetHoverState());
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, At(5, 5));
+    Send(WM_LBUTTONUP, 0, At(5, -1));
+    EXPECT_EQ(CSubClass::kReleased, palette.GetHoverState());
+}
+
+TEST_F(SubClassTest, APaletteButtonHeldAt60IsInsideAndAt61Outside)
+{
+    const std::vector<BoundCase> cases = {{60, 30, 1}, {30, 60, 1}, {60, 60, 1}, {61, 30, 0}, {30, 61, 0},
+                                          {-1, 30, 0}};
+    for (const BoundCase& c : cases) {
+        CPaletteButtonSub palette;
+        palette.SetWindow(m_window);
+        Send(WM_MOUSEMOVE, 0, At(30, 30));
+        Send(WM_LBUTTONDOWN, MK_LBUTTON, At(30, 30));
+        Send(WM_MOUSEMOVE, MK_LBUTTON, At(c.x, c.y));
+        EXPECT_EQ(c.inside ? CSubClass::kPressed : CSubClass::kReleased, palette.GetHoverState())
+            << c.x << ", " << c.y;
+        // A move outside leaves the button through a leave message of its own.
+        g_passedOn.clear();
+        Send(WM_MOUSEMOVE, MK_LBUTTON, At(200, 30));
+        EXPECT_TRUE(PassedOn(WM_MOUSELEAVE));
+        EXPECT_EQ(CSubClass::kReleased, palette.GetHoverState());
+    }
+}
+
+TEST_F(SubClassTest, APaletteButtonNeverErasesAndDrawsWithItsHoverState)
+{
+    CPaletteButtonSub palette;
+    palette.SetWindow(m_window);
+    EXPECT_EQ(1, Send(WM_ERASEBKGND));
+    EXPECT_FALSE(PassedOn(WM_ERASEBKGND));
+
+    Send(WM_MOUSEMOVE, 0, At(30, 30));
+    Send(WM_LBUTTONDOWN, MK_LBUTTON, At(30, 30));
+    DRAWITEMSTRUCT item = {};
+    item.itemAction = ODA_SELECT;
+    item.itemState = ODS_SELECTED;
+    Send(WM_DRAWITEM, 1020, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(&item, m_link.drawnItem);
+    EXPECT_EQ(1020, m_link.drawnIdentifier);
+    EXPECT_EQ(std::vector<int>{CSubClass::kPressed}, m_link.drawnHover);
+    EXPECT_TRUE(PassedOn(WM_DRAWITEM));
+}
+
+}  // namespace
