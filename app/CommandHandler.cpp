@@ -4,10 +4,32 @@
 #include "app/MainHandler.h"
 #include "app/Messages.h"
 #include "app/TitleScreen.h"
+#include "app/Hints.h"
+#include "app/PageObjects.h"
+#include "app/PageWindow.h"
 #include "audio/SoundEffect.h"
+#include "controls/BitmapDialog.h"
 #include "controls/ButtonGroups.h"
+#include "controls/CursorSet.h"
+#include "graphics/GdiGuards.h"
+#include "pages/Catalogue.h"
+#include "support/Initialization.h"
+#include "support/Log.h"
+#include "view/Printer.h"
 
 namespace {
+
+// A page holds at most 100 stickers besides its four corner pieces.
+const int32_t kPageSpriteLimit = 104;
+const int32_t kCornerPieceSprites = 4;
+
+// Every command but start and quit gives the keys back to the main window,
+// so the button just clicked does not keep them.
+LRESULT Done(HWND mainWindow)
+{
+    ::SetFocus(mainWindow);
+    return 1;
+}
 
 LRESULT OnStart(HWND mainWindow)
 {
@@ -37,9 +59,90 @@ LRESULT OnSet(HWND mainWindow, int identifier)
             ::SendMessageA(button, BM_SETSTATE, TRUE, 0);
         }
     }
-    // The clicked button must not keep the keys.
-    ::SetFocus(mainWindow);
+    return Done(mainWindow);
+}
+
+LRESULT OnPrint(HWND mainWindow)
+{
+    WriteLog("IDM_PRINT  %i", IDM_PRINT);
+    g_pageDocument.SwitchPage(CAnimDoc::kSame);
+    {
+        g_pageView.DropCarry();
+        // The whole job, the choice of printer included, runs here.
+        CPrinter job(mainWindow, "Plakora: Printing", g_pageView);
+        ::SetFocus(mainWindow);
+        WriteLog("IDM_PRINT end");
+    }
     return 1;
+}
+
+LRESULT OnClear(HWND mainWindow)
+{
+    g_albumScreen.SetToolMode(kNoIdentifier);
+    if (g_pageDocument.GetSprites().Count() > kCornerPieceSprites)
+        PlaySoundEffect(mainWindow, SoundEffect::Clear);
+    g_pageView.ClearAll();
+    g_pageDocument.SwitchPage(CAnimDoc::kSame);
+    return Done(mainWindow);
+}
+
+LRESULT OnTool(HWND mainWindow, int identifier)
+{
+    g_albumScreen.SetFocusedTool(kNoIdentifier);
+    if (identifier == IDM_FLIP)
+        ShowHintOnce(g_flipHint, mainWindow, "FlipStkrDialogBkg");
+    else
+        ShowHintOnce(g_removeHint, mainWindow, "RemoveStkrDialogBkg");
+    g_albumScreen.ReleasePaletteChoice();
+    g_albumScreen.SetToolMode(identifier);
+    g_cursorSet.SetCursorState(identifier == IDM_FLIP ? CCursorSet::kFlipTool : CCursorSet::kRemoveTool);
+    return Done(mainWindow);
+}
+
+LRESULT OnInfo(HWND mainWindow)
+{
+    WriteLog("IDM_INFO");
+    g_pageDocument.SwitchPage(CAnimDoc::kSame);
+    g_pageView.DropCarry();
+    ShowBitmapDialog(mainWindow, kInfoDialogLayout, OkDialogProc, "AboutDialogBkg");
+    return Done(mainWindow);
+}
+
+LRESULT OnTurnPage(HWND mainWindow, int identifier)
+{
+    g_pageDocument.SwitchPage(identifier == IDM_PREV_PAGE ? CAnimDoc::kPrevious : CAnimDoc::kNext);
+    {
+        CWindowDC dc(mainWindow);
+        g_albumScreen.DrawPageLabel(dc.Get());
+    }
+    return Done(mainWindow);
+}
+
+LRESULT OnPalette(HWND mainWindow, int identifier)
+{
+    g_albumScreen.SetToolMode(kNoIdentifier);
+    if (g_pageDocument.GetSprites().Count() >= kPageSpriteLimit) {
+        ShowBitmapDialog(mainWindow, kInfoDialogLayout, OkDialogProc, "NoMoreDialogBkg");
+        g_albumScreen.SetChosenPalette(identifier);
+        g_albumScreen.ReleasePaletteChoice();
+        return Done(mainWindow);
+    }
+    const int chosen = g_albumScreen.GetChosenPalette();
+    if (chosen != kNoIdentifier && chosen != identifier)
+        ::SendMessageA(PaletteButtonWindow(chosen), BM_SETSTATE, TRUE, 0);
+    g_albumScreen.SetChosenPalette(identifier);
+    PlaySoundEffect(mainWindow, SoundEffect::Peel);
+    ShowHintOnce(g_newStickerHint, mainWindow, "NewStkrDialogBkg");
+
+    const HWND pageWindow = PageWindowHandle();
+    POINT at;
+    ::GetCursorPos(&at);
+    ::ScreenToClient(pageWindow, &at);
+    const int number = kStickersPerSet * (g_albumScreen.GetCurrentSetTab() - IDM_SET_1) + (identifier - IDM_PALETTE_1);
+    CSprite* sprite = g_pageDocument.AddSprite(StickerImageName(number), number, &at);
+    if (sprite != nullptr)
+        g_pageView.BeginCarry(pageWindow, at.x, at.y, sprite);
+    return Done(mainWindow);
 }
 
 }  // namespace
@@ -50,6 +153,25 @@ LRESULT HandleCommand(HWND mainWindow, int identifier, int /*notification*/)
         return OnStart(mainWindow);
     if (identifier >= IDM_SET_1 && identifier <= IDM_SET_8)
         return OnSet(mainWindow, identifier);
-    // The other commands are not carried out yet.
-    return 0;
+    if (identifier >= IDM_PALETTE_1 && identifier <= IDM_PALETTE_28)
+        return OnPalette(mainWindow, identifier);
+    switch (identifier) {
+    case IDM_QUIT:
+        ::PostMessageA(mainWindow, WM_CLOSE, 0, 0);
+        return 0;
+    case IDM_PRINT:
+        return OnPrint(mainWindow);
+    case IDM_CLEAR:
+        return OnClear(mainWindow);
+    case IDM_FLIP:
+    case IDM_REMOVE:
+        return OnTool(mainWindow, identifier);
+    case IDM_INFO:
+        return OnInfo(mainWindow);
+    case IDM_PREV_PAGE:
+    case IDM_NEXT_PAGE:
+        return OnTurnPage(mainWindow, identifier);
+    default:
+        return 0;
+    }
 }

@@ -3,6 +3,9 @@
 #include "app/AlbumScreen.h"
 #include "app/CommandHandler.h"
 #include "app/MessageLoop.h"
+#include "app/PageObjects.h"
+#include "audio/MidiManager.h"
+#include "controls/BitmapDialog.h"
 #include "app/Messages.h"
 #include "app/PageWindow.h"
 #include "app/TitleScreen.h"
@@ -148,15 +151,21 @@ void CMainHandler::OnPaint(HWND hWnd)
 
 void CMainHandler::OnClose(HWND hWnd)
 {
-    // The ending screen, saving the page and stopping the music come first.
+    // The goodbye comes before anything is saved; the page is then saved
+    // whatever screen the program is on. A carried sticker stays where it is.
+    g_pageView.DropCarry();
+    ShowBitmapDialog(hWnd, kEndingDialogLayout, QuitDialogProc, "EndingScrnDialogBkg");
+    g_pageDocument.SwitchPage(CAnimDoc::kSame);
+    MidiManager.CloseMIDI();
     FreePageWindow();
     ::DestroyWindow(hWnd);
 }
 
-void CMainHandler::OnActivateApp(HWND /*hWnd*/, WPARAM active)
+void CMainHandler::OnActivateApp(HWND hWnd, WPARAM active)
 {
     g_appActive = static_cast<int>(active);
     WriteLog("WM_Activateapp: wParam = %i", static_cast<int>(active));
+    MidiManager.ActivateApp(static_cast<int>(active), hWnd);
 }
 
 void CMainHandler::OnSetCursor(HWND /*hWnd*/)

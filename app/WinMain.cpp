@@ -3,6 +3,8 @@
 #include "app/MessageLoop.h"
 #include "app/PageObjects.h"
 #include "app/SingleInstance.h"
+#include "audio/MidiManager.h"
+#include "controls/BitmapDialog.h"
 #include "pages/Catalogue.h"
 #include "pages/PageSelector.h"
 #include "support/Log.h"
@@ -47,11 +49,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
 
     HWND mainWindow = g_pApplication->getHWnd();
     g_pageView.SetDocument(&g_pageDocument);
+    g_pageView.SetHost(&g_pageViewHost);
     g_pageDocument.SetView(&g_pageView);
     g_pageDocument.LoadPageContent(mainWindow, BackgroundName(g_pageSelector.CurrentPage()), CornerPieceTable());
     g_pageDocument.LoadPage();
 
-    // Then: the music starts and the dialog layouts get their controls.
+    MidiManager.InitializedMIDI(kMidiSongNames, mainWindow);
+    MidiManager.SetInitialized();
+    WriteLog("MidiManager.InitializedMIDI() ******;");
+
+    // No bitmap dialog is shown before its layout has its controls.
+    AttachDialogControls(kInfoDialogLayout, g_infoDialogControls);
+    AttachDialogControls(kEndingDialogLayout, g_endingDialogControls);
 
     WriteLog("%s", "");
     WriteLog("------------------Beginning of Message Loop------------------");

@@ -37,6 +37,9 @@ public:
     void BeginCarry(HWND window, int x, int y, CSprite* sprite);
     // Removes every sprite of the page, the corner pieces too.
     void ClearAll();
+    // Leaves a carried sticker stuck where it is, without a sound or a hint,
+    // and gives the cursor back: before a dialog takes the mouse.
+    void DropCarry();
 
     // Where a peeled sticker's cursor is held: the page window on the screen.
     static RECT ConfiningRect(HWND window);
@@ -47,8 +50,6 @@ public:
 
 private:
     void EndCarry(HWND window);
-    // Ends a carry whose sticker is gone, without a sound or a hint.
-    void DropCarry();
     bool RemoveAt(HWND window, int x, int y);
     bool FlipAt(HWND window, int x, int y);
     void RemoveSprite(CSprite* sprite);

@@ -87,6 +87,28 @@ def cover_window(seconds=30):
         cover.wait()
 
 
+def bitmap_dialog():
+    """The program's bitmap dialog on the screen, or None:
+    {"rect": (l, t, r, b), "buttons": {id: (l, t, r, b)}}."""
+    out = probe("dialog")
+    found = None
+    for line in out.splitlines():
+        parts = line.split()
+        if parts and parts[0] == "dialog":
+            found = {"rect": tuple(map(int, parts[1:5])), "buttons": {}}
+        elif parts and parts[0] == "button" and found is not None:
+            found["buttons"][int(parts[1])] = tuple(map(int, parts[2:6]))
+    return found
+
+
+def wait_for_dialog(timeout=30):
+    return wait_until(bitmap_dialog, timeout, step=0.2, what="a bitmap dialog")
+
+
+def wait_for_no_dialog(timeout=30):
+    wait_until(lambda: bitmap_dialog() is None, timeout, step=0.2, what="the dialog to close")
+
+
 def probe_state():
     """The main window as Windows sees it: {'found': 1, 'iconic': 0, ...}."""
     return {k: int(v) for k, v in re.findall(r"(\w+)=(\d)", probe("state"))}
@@ -164,6 +186,19 @@ class Plakora:
             wait_until(lambda: not program_windows(), 10, what="the window to go")
         except TimeoutError:
             subprocess.run(["wineserver", "-k"], timeout=30)
+
+    def close_dialog(self):
+        """Clicks the button of the dialog that is up, as a child would."""
+        dialog = wait_for_dialog()
+        left, top, right, bottom = next(iter(dialog["buttons"].values()))
+        self.click((left + right) // 2, (top + bottom) // 2)
+        wait_for_no_dialog()
+
+    def quit(self, keys="alt+F4", timeout=30):
+        """Closes the program through its ending screen; its exit code."""
+        self.key(keys)
+        self.close_dialog()
+        return self.wait_exit(timeout)
 
     # --- input -----------------------------------------------------------------
 

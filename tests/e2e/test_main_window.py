@@ -40,14 +40,12 @@ def test_the_log_tells_the_start_up_in_order(plakora):
 
 def test_without_the_log_switch_nothing_is_logged(make_plakora):
     copy = make_plakora().start(log=False)
-    copy.key("alt+F4")
-    assert copy.wait_exit() == 0
+    assert copy.quit() == 0
     assert not copy.path("log.txt").exists()
 
 
 def test_alt_f4_ends_the_program_with_exit_code_0(plakora):
-    plakora.key("alt+F4")
-    assert plakora.wait_exit() == 0
+    assert plakora.quit() == 0
     messages = plakora.log_messages()
     assert messages[-3:] == ["", END_LOOP, ""]
     # The display mode was taken and given back without a failure.
@@ -69,20 +67,20 @@ def test_a_second_copy_exits_at_once_and_brings_the_first_to_the_front(plakora):
         assert state == {"found": 1, "iconic": 0, "foreground": 1, "visible": 1}
         messages = plakora.log_messages()
         assert messages.count(BEGIN_LOOP) == 1, "the second copy got nowhere near its own loop"
-        assert messages[-1] == "WM_Activateapp: wParam = 1"
+        # Made active again after the cover took it away.
+        left = max(i for i, m in enumerate(messages) if m == "WM_Activateapp: wParam = 0")
+        assert "WM_Activateapp: wParam = 1" in messages[left:]
     assert plakora.running()
 
 
 def test_a_second_copy_started_after_the_first_has_quit_starts_normally(plakora):
-    plakora.key("alt+F4")
-    assert plakora.wait_exit() == 0
+    assert plakora.quit() == 0
     wait_until(lambda: not program_windows(), 10, what="the window to go")
 
     again = Plakora(plakora.folder).start()
     try:
         assert again.geometry() == (0, 0, *SCREEN)
         assert again.log_messages().count(BEGIN_LOOP) == 2
-        again.key("alt+F4")
-        assert again.wait_exit() == 0
+        assert again.quit() == 0
     finally:
         again.stop()

@@ -8,6 +8,9 @@
 //   window_probe box TITLE  prints the texts of the message box with that
 //                           caption, one a line, or nothing if there is none
 //   window_probe ok TITLE   presses the OK button of that message box
+//   window_probe dialog     prints the screen rectangles of the program's
+//                           bitmap dialog (no caption) and of its buttons:
+//                           "dialog L T R B" then "button ID L T R B"
 //   window_probe press TITLE ID
 //                           presses the button with that identifier of the
 //                           dialog with that caption (the print dialog is
@@ -85,6 +88,14 @@ HWND FindBox(const char* title)
     return ::FindWindowA("#32770", title);
 }
 
+BOOL CALLBACK PrintChildRect(HWND child, LPARAM)
+{
+    RECT r;
+    ::GetWindowRect(child, &r);
+    std::printf("button %d %ld %ld %ld %ld\n", ::GetDlgCtrlID(child), r.left, r.top, r.right, r.bottom);
+    return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -109,6 +120,16 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    if (std::strcmp(command, "dialog") == 0) {
+        HWND dialog = FindBox("");
+        if (dialog == nullptr || !::IsWindowVisible(dialog))
+            return 1;
+        RECT r;
+        ::GetWindowRect(dialog, &r);
+        std::printf("dialog %ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+        ::EnumChildWindows(dialog, PrintChildRect, 0);
+        return 0;
+    }
     if (std::strcmp(command, "press") == 0 && argc > 3) {
         HWND dialog = FindBox(argv[2]);
         if (dialog == nullptr)
