@@ -15,6 +15,16 @@
 //                           presses the button with that identifier of the
 //                           dialog with that caption (the print dialog is
 //                           "Print": OK is 1, Cancel 2)
+//   window_probe controls TITLE
+//                           prints every control of the dialog with that
+//                           caption, its child dialogs' controls included, as
+//                           "ID CHECKED ENABLED VISIBLE CLASS: TEXT"; CHECKED
+//                           is a button's state (0 unchecked, 1 checked, 2
+//                           indeterminate), 0 for other controls
+//   window_probe click TITLE ID
+//                           clicks the button with that identifier among the
+//                           controls of that dialog and its child dialogs
+//                           (a property sheet's page), as the mouse would
 
 #include <windows.h>
 
@@ -96,6 +106,32 @@ BOOL CALLBACK PrintChildRect(HWND child, LPARAM)
     return TRUE;
 }
 
+BOOL CALLBACK PrintControl(HWND child, LPARAM)
+{
+    char text[1024] = {};
+    ::GetWindowTextA(child, text, sizeof text);
+    char className[64] = {};
+    ::GetClassNameA(child, className, sizeof className);
+    const LRESULT checked = std::strcmp(className, "Button") == 0 ? ::SendMessageA(child, BM_GETCHECK, 0, 0) : 0;
+    std::printf("%d %ld %d %d %s: %s\n", ::GetDlgCtrlID(child), static_cast<long>(checked),
+                ::IsWindowEnabled(child) ? 1 : 0, ::IsWindowVisible(child) ? 1 : 0, className, text);
+    return TRUE;
+}
+
+struct ControlSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindControl(HWND child, LPARAM lParam)
+{
+    auto* search = reinterpret_cast<ControlSearch*>(lParam);
+    if (::GetDlgCtrlID(child) != search->id)
+        return TRUE;
+    search->found = child;
+    return FALSE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -111,6 +147,23 @@ int main(int argc, char** argv)
         if (box != nullptr)
             ::EnumChildWindows(box, PrintChildText, 0);
         return box != nullptr ? 0 : 1;
+    }
+    if (std::strcmp(command, "controls") == 0 && argc > 2) {
+        HWND dialog = FindBox(argv[2]);
+        if (dialog != nullptr)
+            ::EnumChildWindows(dialog, PrintControl, 0);
+        return dialog != nullptr ? 0 : 1;
+    }
+    if (std::strcmp(command, "click") == 0 && argc > 3) {
+        HWND dialog = FindBox(argv[2]);
+        if (dialog == nullptr)
+            return 1;
+        ControlSearch search = {std::atoi(argv[3]), nullptr};
+        ::EnumChildWindows(dialog, FindControl, reinterpret_cast<LPARAM>(&search));
+        if (search.found == nullptr)
+            return 1;
+        ::SendMessageA(search.found, BM_CLICK, 0, 0);
+        return 0;
     }
     if (std::strcmp(command, "ok") == 0 && argc > 2) {
         HWND box = FindBox(argv[2]);
