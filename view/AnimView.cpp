@@ -164,16 +164,22 @@ void CAnimView::OnLButtonUp(HWND window, WPARAM /*keys*/, int /*x*/, int /*y*/)
     ::ClipCursor(nullptr);
 }
 
-void CAnimView::EndCarry(HWND window)
+bool CAnimView::LetGo()
 {
-    if (!m_bCarrying)
-        return;
     ::ReleaseCapture();
     ::ClipCursor(nullptr);
     m_bCarrying = false;
     m_pCarried = nullptr;
     const bool fromPalette = g_cursorSet.IsPaletteCarry();
     g_cursorSet.ClearPaletteCarry();
+    return fromPalette;
+}
+
+void CAnimView::EndCarry(HWND window)
+{
+    if (!m_bCarrying)
+        return;
+    const bool fromPalette = LetGo();
     g_cursorSet.SetCursorState(CCursorSet::kHand);
     PlaySoundEffect(window, SoundEffect::Stick);
     if (fromPalette && m_pHost != nullptr)
@@ -184,11 +190,7 @@ void CAnimView::DropCarry()
 {
     if (!m_bCarrying)
         return;
-    ::ReleaseCapture();
-    ::ClipCursor(nullptr);
-    m_bCarrying = false;
-    m_pCarried = nullptr;
-    g_cursorSet.ClearPaletteCarry();
+    LetGo();
     g_cursorSet.SetCursorState(CCursorSet::kArrow);
 }
 

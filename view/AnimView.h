@@ -50,6 +50,9 @@ public:
 
 private:
     void EndCarry(HWND window);
+    // Releases the capture and the cursor and ends the carry; whether the
+    // sticker came from the palette.
+    bool LetGo();
     bool RemoveAt(HWND window, int x, int y);
     bool FlipAt(HWND window, int x, int y);
     void RemoveSprite(CSprite* sprite);
