@@ -1,0 +1,365 @@
+"""What the sticker, page and dialog tests share: page and options files
+written and read back, the page as it must look with its stickers (composed
+here from the data folder's pictures, as the program composes it), the
+dialogs' faces, the cursor and pointer as the X server shows them, and the
+sounds heard on the test sound server."""
+
+import os
+import struct
+import time
+from collections import namedtuple
+
+from PIL import Image
+
+import sound
+from plakora import DIST, bitmap_dialog, wait_for_dialog, wait_for_no_dialog, wait_until, xdotool
+from test_screens import PAGE, PAGE_LABEL, PALETTE, TABS, TOOLS, box, centre, cursor_picture, same, wait_for_screen
+
+PAGE_FILES = {0: "save2/buy_me.sav", 1: "save2/page01.sav", 2: "save2/page02.sav"}
+PAGE_HEADER = struct.pack("<i8si", 8, b"PLAKORA2", 512)
+KEY = (255, 0, 255)
+CORNERS = [(0, 0), (836, 0), (0, 580), (836, 580)]
+RESOURCES = DIST.parent / "generated" / "resources"
+
+# A sticker as the page file keeps it; x and y are its top-left corner in
+# page pixels.
+Sticker = namedtuple("Sticker", "number x y flipped", defaults=(False,))
+
+
+# --- files -------------------------------------------------------------------
+
+def options_file(flip=0, remove=0, new_sticker=0, move=0):
+    return struct.pack("<i8s5i", 8, b"STKROPTN", 512, flip, remove, new_sticker, move)
+
+
+def page_file(stickers, layers=None, flipped_value=1):
+    """Bottom sticker first. Without layers, the ones a save writes: 10 + k
+    down to 11."""
+    layers = layers or [10 + len(stickers) - i for i in range(len(stickers))]
+    return PAGE_HEADER + b"".join(
+        struct.pack("<5i", s.number, s.x, s.y, layer, flipped_value if s.flipped else 0)
+        for s, layer in zip(stickers, layers))
+
+
+def read_page(data):
+    """The stickers of a page file written by the program, checked for what
+    a save writes: the header, whole records, layers of 11 and more running
+    down to the last record (a removal leaves a gap until the next sticker
+    comes) and flips of 0 or 1."""
+    assert data[:16] == PAGE_HEADER and (len(data) - 16) % 20 == 0, data[:16]
+    records = [struct.unpack_from("<5i", data, 16 + 20 * i) for i in range((len(data) - 16) // 20)]
+    layers = [layer for _, _, _, layer, _ in records]
+    assert all(a > b for a, b in zip(layers, layers[1:])) and all(layer >= 11 for layer in layers), layers
+    assert all(f in (0, 1) for *_, f in records), records
+    return [Sticker(n, x, y, bool(f)) for n, x, y, _, f in records]
+
+
+def prepare(copy, hints=(0, 0, 0, 0), pages=None):
+    """An options file with these hint flags (flip, remove, new sticker,
+    move) and page files with these stickers, before the copy starts."""
+    copy.path("options2.dta").write_bytes(options_file(*hints))
+    copy.path("save2").mkdir(exist_ok=True)
+    for page, content in (pages or {}).items():
+        data = content if isinstance(content, bytes) else page_file(content)
+        copy.path(PAGE_FILES[page]).write_bytes(data)
+
+
+def wait_for_file(copy, relative, expected, timeout=10):
+    """A closing dialog is off the screen a moment before the program goes
+    on: waits until the file holds these bytes."""
+    path = copy.path(relative)
+    wait_until(lambda: path.exists() and path.read_bytes() == expected, timeout, what=f"{relative} to be written")
+
+
+def saved(copy, page):
+    return read_page(copy.read_bytes(PAGE_FILES[page]))
+
+
+# --- pictures ----------------------------------------------------------------
+
+def sticker_name(number):
+    return f"s{number // 28 + 1:02d}{number % 28 + 1:02d}"
+
+
+def sticker_picture(art, number, flipped=False):
+    picture = art.picture(sticker_name(number))
+    return picture.transpose(Image.FLIP_LEFT_RIGHT) if flipped else picture
+
+
+def sticker_size(art, number):
+    return art.picture(sticker_name(number)).size
+
+
+def keyed_mask(picture):
+    return Image.frombytes("L", picture.size, bytes(0 if p == KEY else 255 for p in picture.getdata()))
+
+
+def page_picture(art, page, stickers):
+    """The page as the program must show it: background, the stickers bottom
+    to top, keyed and mirrored, and the corner pieces above them all."""
+    picture = art.picture(f"p{page:04d}").copy()
+    for s in stickers:
+        image = sticker_picture(art, s.number, s.flipped)
+        picture.paste(image, (s.x, s.y), keyed_mask(image))
+    corners = art.picture("m0002")
+    for column, place in enumerate(CORNERS):
+        piece = corners.crop((8 * column, 0, 8 * column + 8, 8))
+        picture.paste(piece, place, keyed_mask(piece))
+    return picture
+
+
+def wait_for_page(copy, art, page, stickers, name=None, timeout=10):
+    """Waits until the page window shows exactly these stickers."""
+    return wait_for_screen(copy, page_picture(art, page, stickers), box(*PAGE), timeout=timeout, name=name)
+
+
+def page_shot(copy):
+    return copy.screenshot().crop(box(*PAGE))
+
+
+def wait_for_label(copy, art, page):
+    """The page label, but for its last column, which the next-page button
+    covers."""
+    left, top, width, height = PAGE_LABEL
+    label = art.cell("b0017", 0, 40 * page, width - 1, height)
+    wait_for_screen(copy, label, box(left, top, width - 1, height), timeout=10)
+
+
+def opaque_point(art, sticker, avoid=()):
+    """A page point where the sticker shows an opaque pixel that none of the
+    stickers in avoid covers, nearest its middle; its hit test is strict on
+    the left and top, so the point keeps off its first column and row."""
+    image = sticker_picture(art, sticker.number, sticker.flipped)
+    width, height = image.size
+    pixels = image.load()
+    others = [box(o.x, o.y, *sticker_size(art, o.number)) for o in avoid]
+    candidates = sorted(((x, y) for x in range(1, width) for y in range(1, height)),
+                        key=lambda p: abs(p[0] - width // 2) + abs(p[1] - height // 2))
+    for x, y in candidates:
+        px, py = sticker.x + x, sticker.y + y
+        if pixels[x, y] != KEY and 0 <= px < 844 and 0 <= py < 588 and \
+                not any(l <= px < r and t <= py < b for l, t, r, b in others):
+            return px, py
+    raise AssertionError(f"no free opaque point on {sticker}")
+
+
+def centred(art, number, x, y, flipped=False):
+    """The sticker as it lands when carried with its middle at page point x, y."""
+    width, height = sticker_size(art, number)
+    return Sticker(number, x - width // 2, y - height // 2, flipped)
+
+
+def on_screen(x, y):
+    """A page point in screen pixels."""
+    return PAGE[0] + x, PAGE[1] + y
+
+
+# --- buttons -----------------------------------------------------------------
+
+def palette(index):
+    """The middle of palette button index (from 0)."""
+    x, y = PALETTE[index]
+    return x + 30, y + 30
+
+
+def tool(command):
+    return centre(*TOOLS[command - 1001][1:5])
+
+
+def tab(number):
+    """The middle of set tab number (from 1)."""
+    return centre(*TABS[number - 1][1:5])
+
+
+def wait_for_tool_look(copy, art, command, pressed):
+    place = TOOLS[command - 1001][1:3]
+    expected = art.tool(command, pressed)
+    wait_for_screen(copy, expected, box(*place, *expected.size), timeout=10)
+
+
+def wait_for_palette_look(copy, art, index, look, set_number=1):
+    expected = art.palette_face(set_number, index + 1, look)
+    wait_for_screen(copy, expected, box(*PALETTE[index], 60, 60), timeout=10)
+
+
+def open_album(copy, art):
+    """From the title screen to the album, once its top bar is painted."""
+    wait_for_screen(copy, art.title_screen(), timeout=30)
+    copy.key("Return")
+    top = art.album_screen().crop((0, 0, 1024, 90))
+    wait_for_screen(copy, top, (0, 0, 1024, 90), timeout=20)
+
+
+# --- dialogs -----------------------------------------------------------------
+
+def resource_picture(name):
+    return Image.open(RESOURCES / f"{name}.bmp").convert("RGB")
+
+
+def dialog_look(face, dialog):
+    """A dialog's face with its button released on it where the button
+    stands: with Wine's system font the half-pixel layout can leave the
+    button a pixel off and narrower than its bitmap, which it then clips."""
+    picture = resource_picture(face).copy()
+    button = resource_picture("QuitButtonUp" if picture.size == (1024, 768) else "OKButtonUp")
+    left, top, right, bottom = dialog["buttons"][1]
+    picture.paste(button.crop((0, 0, right - left, bottom - top)),
+                  (left - dialog["rect"][0], top - dialog["rect"][1]))
+    return picture
+
+
+def wait_for_face(copy, face, name=None):
+    """Waits for the bitmap dialog showing this face; the dialog."""
+    dialog = wait_for_dialog()
+    wait_for_screen(copy, dialog_look(face, dialog), dialog["rect"], timeout=10, name=name)
+    return dialog
+
+
+def button_middle(dialog):
+    left, top, right, bottom = dialog["buttons"][1]
+    return (left + right) // 2, (top + bottom) // 2
+
+
+def close_face(copy, face, how="click", name=None):
+    """Waits for the dialog with this face and closes it with a click on its
+    button or with a key; returns once the face has left the screen, which
+    under Wine is a moment after the dialog is no longer visible."""
+    dialog = wait_for_face(copy, face, name)
+    if how == "click":
+        copy.click(*button_middle(dialog))
+    else:
+        copy.key(how)
+    wait_for_no_dialog()
+    left, top, right, bottom = dialog["rect"]
+    upper = (left, top, right, top + (bottom - top) // 2)
+    look = dialog_look(face, dialog).crop((0, 0, right - left, (bottom - top) // 2))
+    if copy.running():
+        wait_until(lambda: not same(copy.screenshot().crop(upper), look), 10, step=0.2,
+                   what="the dialog's face to go")
+    return dialog
+
+
+def no_dialog_comes(seconds=2.5):
+    """A dialog takes about two seconds to show under Wine: none in that time."""
+    time.sleep(seconds)
+    return bitmap_dialog() is None
+
+
+# --- the cursor and the pointer -------------------------------------------------
+
+def cursor_hidden():
+    return not any(pixel >> 24 for pixel in cursor_picture()[4])
+
+
+def pointer():
+    out = xdotool("getmouselocation", "--shell")
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
+
+
+def pointer_free(copy):
+    """The pointer goes where it is sent, outside the page too."""
+    for place in [(45, 60), (1000, 740), on_screen(400, 300)]:
+        copy.move(*place)
+        if pointer() != place:
+            return False
+    return True
+
+
+def settled_page(copy):
+    """The page once two screenshots a moment apart agree: a dialog just
+    closed leaves its place to be painted again."""
+    last = {"shot": page_shot(copy)}
+
+    def steady():
+        time.sleep(0.3)
+        shot = page_shot(copy)
+        agreed = same(shot, last["shot"])
+        last["shot"] = shot
+        return agreed
+
+    wait_until(steady, 10, step=0, what="the page to settle")
+    return last["shot"]
+
+
+def assert_at_rest(copy, place=(400, 300)):
+    """Nothing is carried: the cursor shows over the page, the pointer is not
+    held, and no sticker follows the mouse."""
+    copy.move(*on_screen(*place))
+    assert not cursor_hidden(), "the cursor is hidden with nothing carried"
+    before = settled_page(copy)
+    assert pointer_free(copy), "the pointer is still held on the page"
+    copy.move(*on_screen(place[0] + 150, place[1] + 100))
+    time.sleep(0.3)
+    assert same(page_shot(copy), before), "a sticker follows the mouse"
+
+
+# --- sounds ------------------------------------------------------------------
+
+# How long each sound's loud stretch lasts as recorded from the test sink, in
+# seconds. A recording moves them by up to 0.04 s, so peel, flip and remove
+# (0.13, 0.15 and 0.13 s as files) and stick and select (0.04 s each) share
+# a band; clear (0.42 s) has its own.
+SOUND_BANDS = {"clear": (0.32, 0.5), "flip": (0.08, 0.2), "peel": (0.08, 0.2), "remove": (0.08, 0.2),
+               "stick": (0.015, 0.075), "select": (0.015, 0.075)}
+
+
+class SteadyRecording(sound.Recording):
+    """A recording that covers the whole block it is made for. The test
+    sink's monitor sends its first samples most of a second after the
+    recorder starts and keeps up to two seconds back at any time, so the
+    recording waits for the first samples before the block runs and for
+    every second of the block before it stops."""
+
+    def start(self):
+        super().start()
+        wait_until(lambda: self._bytes() > 0, 10, step=0.05, what="the first recorded samples")
+        self._began = time.monotonic()
+        return self
+
+    def stop(self):
+        wanted = time.monotonic() - self._began + 0.3
+        try:
+            wait_until(lambda: self._bytes() >= 2 * sound.RATE * wanted, 10, step=0.05,
+                       what="the recording to catch up")
+        finally:
+            return super().stop()
+
+    def _bytes(self):
+        return os.fstat(self._file.fileno()).st_size
+
+
+class Ears:
+    """Listens while a block runs; does nothing without a sound server."""
+
+    def __init__(self):
+        self.available = sound.available()
+        self.recording = None
+
+    def __enter__(self):
+        if self.available:
+            self.recording = SteadyRecording().start()
+        return self
+
+    def __exit__(self, *exc):
+        if self.recording is not None:
+            self.recording.stop()
+
+    def lengths(self):
+        return [round(length, 3) for _, length in self.recording.sounds()]
+
+    def check(self, *names):
+        """The sounds heard, in order, are these."""
+        if not self.available:
+            return
+        heard = self.lengths()
+        bands = [SOUND_BANDS[n] for n in names]
+        assert len(heard) == len(bands) and all(low <= h <= high for h, (low, high) in zip(heard, bands)), \
+            f"heard {heard}, expected {list(zip(names, bands))}"
+
+
+def warm_up(copy):
+    """The first sound of a run may be lost: a click on the current set's tab
+    plays the select sound and changes nothing else."""
+    copy.click(*tab(1))
+    time.sleep(0.3)
