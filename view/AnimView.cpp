@@ -121,8 +121,11 @@ void CAnimView::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
     if (CSprite* sticker = StickerAt(x, y)) {
         m_bCarrying = true;
         m_pCarried = sticker;
-        // Below every layer the list hands out: it comes to the top.
-        sticker->SetLayer(CSprite::kNewLayer);
+        // Below every layer the list hands out: it comes to the top. A corner
+        // piece keeps its own layer: above the stickers already, and never to
+        // be saved as a sticker of the page.
+        if (sticker->GetLayer() >= CSprite::kNewLayer)
+            sticker->SetLayer(CSprite::kNewLayer);
         g_cursorSet.SetCursorState(CCursorSet::kGrabHand);
         g_cursorSet.ApplyCursor();
         CentreOn(sticker, x, y);

@@ -143,6 +143,22 @@ TEST_F(PageViewTest, APressPeelsTheStickerCentredUnderTheMouseAndOnTop)
     EXPECT_EQ(0, m_host.moveHints) << "no move hint for a peeled sticker";
 }
 
+TEST_F(PageViewTest, APeeledCornerPieceMovesButStaysACornerPiece)
+{
+    CSprite* sticker = Add(300, 300);
+    CSprite* corner = Add(100, 50);
+    corner->SetLayer(1);  // as the page's corner pieces are
+    ASSERT_EQ(corner, m_doc.GetSprites().First());
+
+    m_view.OnLButtonDown(m_window, MK_LBUTTON, 105, 55);
+    ASSERT_TRUE(m_view.IsCarrying());
+    m_view.OnMouseMove(m_window, MK_LBUTTON, 200, 200);
+    m_view.OnLButtonUp(m_window, 0, 200, 200);
+    EXPECT_EQ(180, corner->GetX());
+    EXPECT_EQ(1, corner->GetLayer()) << "a corner piece must never be saved as a sticker";
+    EXPECT_EQ(CSpriteList::kFirstStickerLayer, sticker->GetLayer());
+}
+
 TEST_F(PageViewTest, APressOnTheLeftmostColumnOrTopRowDoesNotPeel)
 {
     Add(100, 50);
