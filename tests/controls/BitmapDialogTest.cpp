@@ -1,5 +1,7 @@
 #include "controls/BitmapDialog.h"
 
+#include "common/TestCanvas.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -248,42 +250,6 @@ TEST(DialogTemplateTest, ALayoutWithoutControlsHasNone)
     ASSERT_NE(nullptr, t.block);
     EXPECT_EQ(0, Parse(t.block).header.cdit);
 }
-
-// A 24-bit memory device context of a given size, filled with one colour.
-class CTestCanvas
-{
-public:
-    CTestCanvas(int width, int height, COLORREF fill)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        void* bits = nullptr;
-        m_hBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_hDC = ::CreateCompatibleDC(nullptr);
-        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-        RECT all = {0, 0, width, height};
-        HBRUSH brush = ::CreateSolidBrush(fill);
-        ::FillRect(m_hDC, &all, brush);
-        ::DeleteObject(brush);
-    }
-    ~CTestCanvas()
-    {
-        ::SelectObject(m_hDC, m_hOld);
-        ::DeleteDC(m_hDC);
-        ::DeleteObject(m_hBitmap);
-    }
-    HDC Get() const { return m_hDC; }
-    COLORREF At(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
-
-private:
-    HBITMAP m_hBitmap = nullptr;
-    HDC m_hDC = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-};
 
 const COLORREF kUntouched = RGB(1, 2, 3);
 

@@ -3,6 +3,8 @@
 #include "graphics/GdiGuards.h"
 #include "graphics/ImageFixtures.h"
 
+#include "common/TestCanvas.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -37,36 +39,15 @@ public:
         }));
         face.SetDescriptor(&descriptor);
         EXPECT_TRUE(face.ReadSection(file, nullptr));
-
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kCellSize;
-        info.bmiHeader.biHeight = -kCellSize;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        m_target = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        m_pPixels = static_cast<const DWORD*>(bits);
-        m_dc = ::CreateCompatibleDC(nullptr);
-        m_old = ::SelectObject(m_dc, m_target);
-    }
-    ~FaceFixture()
-    {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteDC(m_dc);
-        ::DeleteObject(m_target);
     }
 
     // Asks for a state and answers the look that was drawn, by its colour.
     int Request(int state)
     {
-        face.SetFaceState(m_dc, state, POINT{0, 0});
-        ::GdiFlush();
-        const DWORD drawn = m_pPixels[0] & 0x00FFFFFF;  // 0x00RRGGBB
+        face.SetFaceState(m_target.Get(), state, POINT{0, 0});
+        const COLORREF drawn = m_target.At(0, 0);
         for (int cell = 0; cell < 4; ++cell) {
-            const DWORD colour = kCellColours[cell];
-            const DWORD rgb = ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-            if (drawn == rgb)
+            if (drawn == kCellColours[cell])
                 return cell;
         }
         return -1;
@@ -75,10 +56,7 @@ public:
     CButtonFace face;
 
 private:
-    HBITMAP m_target = nullptr;
-    const DWORD* m_pPixels = nullptr;
-    HDC m_dc = nullptr;
-    HGDIOBJ m_old = nullptr;
+    CTestCanvas m_target{kCellSize, kCellSize};
 };
 
 struct Step

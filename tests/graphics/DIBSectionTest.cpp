@@ -3,6 +3,8 @@
 #include "graphics/GdiGuards.h"
 #include "graphics/ImageFixtures.h"
 
+#include "common/TestCanvas.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -10,64 +12,6 @@ namespace {
 using namespace fixtures;
 
 using Strings = std::vector<std::string>;
-
-// A 24-bit DIB section selected into a memory device context: the target
-// the faces are drawn into, read back pixel by pixel.
-class CTargetDC
-{
-public:
-    CTargetDC(LONG width, LONG height) : m_width(width), m_height(height)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top row first, to read back simply
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        CWindowDC screen(nullptr);
-        m_hBitmap = ::CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
-        m_hDC = ::CreateCompatibleDC(screen.Get());
-        m_hOld = ::SelectObject(m_hDC, m_hBitmap);
-        Clear(kWhite);
-    }
-    ~CTargetDC()
-    {
-        ::SelectObject(m_hDC, m_hOld);
-        ::DeleteDC(m_hDC);
-        ::DeleteObject(m_hBitmap);
-    }
-    CTargetDC(const CTargetDC&) = delete;
-    CTargetDC& operator=(const CTargetDC&) = delete;
-
-    bool IsReady() const { return m_hBitmap != nullptr && m_pBits != nullptr && m_hDC != nullptr; }
-    HDC Get() const { return m_hDC; }
-
-    void Clear(DWORD value)
-    {
-        ::GdiFlush();
-        for (LONG i = 0; i < m_width * m_height; ++i)
-            Bits()[i] = ToPixel(value);
-    }
-
-    // The colour value (0x00BBGGRR) at a point.
-    DWORD At(LONG x, LONG y) const
-    {
-        ::GdiFlush();
-        const DWORD pixel = Bits()[y * m_width + x] & 0xFFFFFF;  // 0x00RRGGBB in memory order B, G, R
-        return ToPixel(pixel);
-    }
-
-private:
-    // Swaps red and blue: a colour value and a 32-bit pixel are mirror forms.
-    static DWORD ToPixel(DWORD value) { return ((value & 0xFF) << 16) | (value & 0xFF00) | ((value >> 16) & 0xFF); }
-    DWORD* Bits() const { return static_cast<DWORD*>(m_pBits); }
-
-    LONG m_width, m_height;
-    HBITMAP m_hBitmap = nullptr;
-    void* m_pBits = nullptr;
-    HDC m_hDC = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-};
 
 class DIBSectionTest : public LoggedTest
 {
@@ -93,7 +37,7 @@ TEST_F(DIBSectionTest, AnEightBitFileWithAFullColourTableIsReadWithItsHeaderBloc
     EXPECT_EQ(0u, image.GetHeader()->biXPelsPerMeter);
     EXPECT_EQ(0u, image.GetHeader()->biClrUsed);
 
-    CTargetDC target(10, 10);
+    CTestCanvas target(10, 10);
     ASSERT_TRUE(target.IsReady());
     ASSERT_TRUE(image.Draw(target.Get(), POINT{2, 3}, nullptr));
     for (LONG y = 0; y < 4; ++y)
@@ -113,7 +57,7 @@ TEST_F(DIBSectionTest, DrawCellCopiesOnlyThatCellOfTheImageToThePoint)
     face.SetCellTable(&table);
     ASSERT_TRUE(Read(face, PackedFile(80, 30, Pattern)));
 
-    CTargetDC target(50, 40);
+    CTestCanvas target(50, 40);
     ASSERT_TRUE(target.IsReady());
     ASSERT_TRUE(face.DrawCell(target.Get(), 1, POINT{5, 6}));
     // Image pixel (40 + x, y), top-down, lands at (5 + x, 6 + y).
@@ -132,7 +76,7 @@ TEST_F(DIBSectionTest, DrawCellWithoutATableOrOutsideItDrawsNothing)
     const CellTable table = {1, cells};
     CDIBCellSection face;
     ASSERT_TRUE(Read(face, PackedFile(4, 4, Pattern)));
-    CTargetDC target(8, 8);
+    CTestCanvas target(8, 8);
     EXPECT_FALSE(face.DrawCell(target.Get(), 0, POINT{0, 0}));
     face.SetCellTable(&table);
     EXPECT_FALSE(face.DrawCell(target.Get(), 1, POINT{0, 0}));
@@ -146,7 +90,7 @@ TEST_F(DIBSectionTest, DrawCellWithoutATableOrOutsideItDrawsNothing)
 TEST_F(DIBSectionTest, AnEmptyImageDrawsNothing)
 {
     CDIBSection image;
-    CTargetDC target(4, 4);
+    CTestCanvas target(4, 4);
     EXPECT_FALSE(image.Draw(target.Get(), POINT{0, 0}, nullptr));
     EXPECT_EQ(Strings{"CDIBSection::Draw: No image to draw."}, LogLines());
     EXPECT_EQ(kWhite, target.At(0, 0));
@@ -204,7 +148,7 @@ TEST_F(DIBSectionTest, AFileThatCannotBeAFaceIsRefusedWithItsLogLines)
         EXPECT_EQ(c.lines, LogLines()) << c.what;
         EXPECT_TRUE(image.IsEmpty()) << c.what;
         EXPECT_EQ(nullptr, image.GetHeader()) << c.what;
-        CTargetDC target(4, 4);
+        CTestCanvas target(4, 4);
         EXPECT_FALSE(image.Draw(target.Get(), POINT{0, 0}, nullptr)) << c.what;
         EXPECT_EQ(kWhite, target.At(0, 0)) << c.what;
     }
