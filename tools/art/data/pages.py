@@ -143,25 +143,17 @@ def sea():
     # A few starfish and shells resting on the sand.
     for _ in range(6):
         x, y = rng.uniform(30, SIZE[0] - 30), rng.uniform(SIZE[1] - 52, SIZE[1] - 20)
-        _sparkle_star(d, s, x, y, rng.uniform(9, 13), rng.choice([(250, 150, 110), (250, 190, 90), (240, 130, 150)]))
+        _star(d, s, x, y, rng.uniform(9, 13), rng.choice([(250, 150, 110), (250, 190, 90), (240, 130, 150)]), 5, 0.45)
     image = _small(big)
     return _inset(image, 0.4)
 
 
-def _sparkle_star(d, s, x, y, r, colour):
+def _star(d, s, x, y, r, colour, tips, inner):
+    """A star of `tips` points whose inner corners lie at `inner` x r."""
     points = []
-    for k in range(10):
-        rr = r if k % 2 == 0 else r * 0.45
-        a = math.pi * k / 5 - math.pi / 2
-        points.append(((x + rr * math.cos(a)) * s, (y + rr * math.sin(a)) * s))
-    d.polygon(points, fill=colour)
-
-
-def _sparkle(d, s, x, y, r, colour):
-    points = []
-    for k in range(8):
-        rr = r if k % 2 == 0 else r * 0.28
-        a = math.pi * k / 4 - math.pi / 2
+    for k in range(2 * tips):
+        rr = r if k % 2 == 0 else r * inner
+        a = math.pi * k / tips - math.pi / 2
         points.append(((x + rr * math.cos(a)) * s, (y + rr * math.sin(a)) * s))
     d.polygon(points, fill=colour)
 
@@ -182,7 +174,7 @@ def night():
         d.ellipse([(x - r) * s, (y - r) * s, (x + r) * s, (y + r) * s], fill=c)
     for _ in range(16):
         x, y = rng.uniform(20, SIZE[0] - 20), rng.uniform(20, SIZE[1] - 150)
-        _sparkle(d, s, x, y, rng.uniform(5, 9), (255, 240, 170))
+        _star(d, s, x, y, rng.uniform(5, 9), (255, 240, 170), 4, 0.28)
     image = _small(big)
     # The moon with its glow, and a pale ringed planet far off.
     draw.fill(image, (200, 200, 255), draw.scaled_mask(draw.blurred(draw.ellipse_mask(SIZE, (640, 30, 780, 170)), 25), 0.5))
