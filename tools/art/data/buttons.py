@@ -19,6 +19,7 @@ GLOW = (255, 246, 170)
 RING = (255, 214, 0)
 RING_EDGE = (232, 72, 40)
 SHADOW = (20, 40, 90)
+RIM_WIDTH = 3
 
 
 @dataclass(frozen=True)
@@ -40,8 +41,12 @@ def _with_lip(box, lip):
     return (box[0], box[1], box[2], box[3] + lip)
 
 
-def face(ground, shape, colour, icon, state):
-    """One cell: ground is the RGB picture under it, icon an RGBA layer of the cell's size."""
+def face(ground, shape, colour, icon, state, rim=None):
+    """One cell: ground is the RGB picture under it, icon an RGBA layer of the cell's size.
+
+    A rim colour draws a ring just inside the white outline, for a body whose
+    own colour would melt into the frame.
+    """
     image = ground.copy()
     size = image.size
     sunk = state == PRESSED
@@ -74,6 +79,10 @@ def face(ground, shape, colour, icon, state):
     shade = Image.new("RGB", size, bottom)
     shade.paste(gradient, (0, body_box[1]))
     draw.fill_image(image, shade, body)
+
+    if rim is not None:
+        ring = draw.minus(draw.rounded_mask(size, whole, r), draw.rounded_mask(size, _grow(whole, -RIM_WIDTH), r - RIM_WIDTH))
+        draw.fill(image, rim, ring)
 
     if sunk:
         inner = ImageChops.multiply(draw.blurred(draw.minus(body, draw.shifted(body, 1, 3)), 1.2), body)
@@ -112,10 +121,10 @@ def stack(cells, vertical):
     return image
 
 
-def sunk_and_ringed(ground, shape, colour, icon):
+def sunk_and_ringed(ground, shape, colour, icon, rim=None):
     """The pressed look of a button that stays down: sunk, inside the chosen ring."""
-    ringed = face(ground, shape, colour, icon, CHOSEN)
-    sunk = face(ground, shape, colour, icon, PRESSED)
+    ringed = face(ground, shape, colour, icon, CHOSEN, rim)
+    sunk = face(ground, shape, colour, icon, PRESSED, rim)
     whole = _with_lip(shape.box, shape.lip)
     ring = ImageChops.subtract(draw.rounded_mask(ground.size, _grow(whole, 6), shape.radius + 6),
                                draw.rounded_mask(ground.size, _grow(whole, 2), shape.radius + 2))
@@ -132,7 +141,7 @@ def palette_face(set_index, index):
     ground = frame.ground(layout.palette_rect(index))
     picture = stickers.die_cut(sticker.glyph, 40, 2, edge=False)
     icon = icon_layer(layout.PALETTE_SIZE, (picture, _centre(PALETTE_SHAPE.box)))
-    cells = [face(ground, PALETTE_SHAPE, sticker_set.colour, icon, state)
+    cells = [face(ground, PALETTE_SHAPE, sticker_set.colour, icon, state, sticker_set.rim)
              for state in (RELEASED, HOVER, PRESSED, CHOSEN)]
     return stack(cells, vertical=False)
 
@@ -148,8 +157,8 @@ def tab_face(set_index):
     ground = frame.ground(layout.tab_rect(set_index))
     picture = stickers.die_cut(emblem.glyph, 42, 2, edge=False)
     icon = icon_layer(layout.TAB_SIZE, (picture, _centre(TAB_SHAPE.box)))
-    released = face(ground, TAB_SHAPE, sticker_set.colour, icon, RELEASED)
-    pressed = sunk_and_ringed(ground, TAB_SHAPE, sticker_set.colour, icon)
+    released = face(ground, TAB_SHAPE, sticker_set.colour, icon, RELEASED, sticker_set.rim)
+    pressed = sunk_and_ringed(ground, TAB_SHAPE, sticker_set.colour, icon, sticker_set.rim)
     pointer = draw.polygon_mask(layout.TAB_SIZE, [(22, 58), (38, 58), (30, 65)])
     draw.fill(pressed, RING_EDGE, pointer)
     draw.fill(pressed, RING, draw.polygon_mask(layout.TAB_SIZE, [(25, 58), (35, 58), (30, 63)]))
