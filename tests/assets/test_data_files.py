@@ -431,3 +431,21 @@ def test_every_sets_faces_stand_apart_from_the_frame_the_sea_as_well_as_the_rest
     assert all(c >= 1.3 for c, _ in measured), measured
     assert sea[0] >= sorted(c for c, _ in others)[len(others) // 2], "the sea's rim is fainter than most sets'"
     assert sea[1] >= 0.6 * sorted(d for _, d in others)[len(others) // 2], "the sea's faces are the frame's own colour"
+
+
+def mean_rim(name, body, origin=(0, 0)):
+    left, top, right, bottom = body
+    points = [(left + 1, y) for y in range(top + 14, bottom - 14)] + [(right - 2, y) for y in range(top + 14, bottom - 14)]
+    colours = [read(name).pixel(origin[0] + x, origin[1] + y) for x, y in points]
+    return tuple(sum(c[k] for c in colours) / len(colours) for k in range(3))
+
+
+def test_clear_wears_a_rim_of_its_own_beside_the_set_tabs_and_flip():
+    clear = mean_rim("b0001", (7, 6, 57, 54))
+    others = {"flip": mean_rim("b0003", (7, 6, 57, 54)), "remove": mean_rim("b0016", (7, 6, 57, 54))}
+    for s in range(SETS):
+        others[f"set {s + 1}"] = mean_rim(palette_face(28 * s), PALETTE_BODY)
+        others[f"tab {s + 1}"] = mean_rim(f"b{s + 4:04d}", (7, 6, 53, 54))
+    near = {name: round(sum((a - b) ** 2 for a, b in zip(clear, rim)) ** 0.5)
+            for name, rim in others.items()}
+    assert min(near.values()) >= 60, near

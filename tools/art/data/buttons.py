@@ -175,6 +175,9 @@ QUIT_BODY = (236, 66, 58)
 START_BODY = (60, 196, 60)
 ARROW = (52, 178, 70)
 INFO_BLUE = (40, 120, 230)
+# Clear sits between a set tab and flip; a rim of its own keeps it from
+# being taken for either.
+CLEAR_RIM = (112, 68, 36)
 
 
 def _arrow(size, centre, pointing, length, colour):
@@ -231,12 +234,35 @@ def _flip_icon(size, centre):
     return layer
 
 
+def _clear_icon(size, centre):
+    """The broom sweeping a little page bare, its stickers flying off."""
+    cx, cy = centre
+    layer = Image.new("RGBA", size, (0, 0, 0, 0))
+    page = (cx - 22, cy - 4, cx + 4, cy + 17)
+    draw.fill(layer, (255, 255, 255, 255), draw.rounded_mask(size, page, 3))
+    inner = (page[0] + 2, page[1] + 2, page[2] - 2, page[3] - 2)
+    draw.fill(layer, (170, 222, 252, 255), draw.rounded_mask(size, inner, 2))
+    draw.fill(layer, (150, 212, 110, 255), draw.rounded_mask(size, (inner[0], inner[1] + 10, inner[2], inner[3]), 2))
+    broom = draw.mirrored(glyphs.emoji_fit("\U0001F9F9", 28, 28))
+    layer.alpha_composite(broom, (round(cx - 20), round(cy - 16)))
+    for dx, dy in ((8, -5), (10, 3), (8, 11)):
+        swish = draw.mask(size, lambda d, s, dx=dx, dy=dy: d.line(
+            [((cx + dx) * s, (cy + dy) * s), ((cx + dx + 5) * s, (cy + dy - 2) * s)], fill=255, width=2 * s))
+        draw.fill(layer, (120, 130, 160, 255), swish)
+    flying = [("\u2B50", 10, (cx + 19, cy - 10), -20), ("\u2764", 9, (cx + 21, cy + 2), 15),
+              ("\U0001F436", 10, (cx + 18, cy + 12), 25)]
+    for glyph, side, (x, y), tilt in flying:
+        picture = glyphs.emoji(glyph, side).rotate(tilt, resample=Image.BICUBIC, expand=True)
+        layer.alpha_composite(picture, (round(x - picture.width / 2), round(y - picture.height / 2)))
+    return layer
+
+
 def _emoji_icon(size, glyph, box, centre):
     return icon_layer(size, (glyphs.emoji_fit(glyph, *box), centre))
 
 
-def _two_cells(ground, shape, colour, icon):
-    cells = [face(ground, shape, colour, icon, state) for state in (RELEASED, PRESSED)]
+def _two_cells(ground, shape, colour, icon, rim=None):
+    cells = [face(ground, shape, colour, icon, state, rim) for state in (RELEASED, PRESSED)]
     return stack(cells, vertical=True)
 
 
@@ -247,8 +273,7 @@ def tool_faces():
     middle = _centre(TOOL_SHAPE.box)
     icons = {
         layout.PRINT: _emoji_icon(size, "\U0001F5A8", (38, 36), middle),
-        layout.CLEAR: icon_layer(size, (glyphs.emoji_fit("\U0001F9F9", 36, 36), (middle[0] - 2, middle[1] + 1)),
-                                 (glyphs.emoji_fit("\u2728", 16, 16), (middle[0] + 12, middle[1] - 11))),
+        layout.CLEAR: _clear_icon(size, middle),
         layout.FLIP: _flip_icon(size, middle),
         layout.REMOVE: _emoji_icon(size, "\U0001F5D1", (36, 36), middle),
         layout.INFORMATION: _info_icon(size, middle),
@@ -263,7 +288,7 @@ def tool_faces():
             released = face(ground, TOOL_SHAPE, TOOL_BODY, icon, RELEASED)
             faces[name] = stack([released, sunk_and_ringed(ground, TOOL_SHAPE, TOOL_BODY, icon)], vertical=True)
         else:
-            faces[name] = _two_cells(ground, TOOL_SHAPE, TOOL_BODY, icon)
+            faces[name] = _two_cells(ground, TOOL_SHAPE, TOOL_BODY, icon, CLEAR_RIM if command == layout.CLEAR else None)
     name, rect = layout.TOOL_BUTTONS[layout.QUIT]
     quit_size = (128, 50)
     middle = _centre(WIDE_SHAPE.box)
