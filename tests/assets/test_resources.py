@@ -379,7 +379,7 @@ def test_the_page_full_notice_shows_a_full_page_the_next_page_arrow_and_an_empty
     assert green > 150, "the bottom bar's green arrow is not in the middle"
     # The full page holds many colours of stickers; the empty one only its sky and meadow.
     full = face.crop((30, 70, 140, 228)).getcolors(maxcolors=1 << 16)
-    empty = face.crop((224, 70, 328, 226)).getcolors(maxcolors=1 << 16)
+    empty = face.crop((236, 76, 326, 224)).getcolors(maxcolors=1 << 16)
     assert len(full) > 1000 and len(empty) < 100
 
 

@@ -351,16 +351,14 @@ def remove_sticker_face():
 
 def next_page_button():
     """The bottom bar's green next-page arrow, exactly as the album shows it,
-    cut out of its frame."""
-    from data import buttons, frame, layout
+    cut out of the frame around it."""
+    from data import buttons, draw, layout
     name, rect = layout.TOOL_BUTTONS[layout.NEXT]
-    icon = buttons._arrow(rect[2:], buttons._centre(buttons.TOOL_SHAPE.box), "right", 36, buttons.ARROW)
-    cell = buttons.face(frame.ground(rect), buttons.TOOL_SHAPE, buttons.TOOL_BODY, icon, buttons.RELEASED)
-    shape = buttons.TOOL_SHAPE
-    left, top, right, bottom = shape.box
-    cut = buttons.draw.rounded_mask(cell.size, (left - 2, top - 2, right + 2, bottom + shape.lip + 2), shape.radius + 2)
-    picture = cell.convert("RGBA")
-    picture.putalpha(cut)
+    released = buttons.tool_faces()[name].crop((0, 0) + tuple(rect[2:]))
+    left, top, right, bottom = buttons.TOOL_SHAPE.box
+    outline = (left - 2, top - 2, right + 2, bottom + buttons.TOOL_SHAPE.lip + 2)
+    picture = released.convert("RGBA")
+    picture.putalpha(draw.rounded_mask(released.size, outline, buttons.TOOL_SHAPE.radius + 2))
     return picture
 
 
@@ -371,8 +369,9 @@ def no_more_face():
     def scene(pen):
         mini_page(pen, (22, 60, 146, 236))
         mini_page(pen, (214, 60, 338, 236))
-        for r, alpha in ((44, 70), (38, 110), (33, 160)):
-            pen.ellipse((180 - r, 150 - r, 180 + r, 150 + r), SUN + (alpha,))
+        # the arrow glows: the way on is there
+        for r, alpha in ((50, 60), (45, 110), (40, 170), (36, 230)):
+            pen.ellipse((180 - r, 150 - r, 180 + r, 150 + r), (255, 200, 60, alpha))
     face.vector(scene)
     chooser = random.Random(100)
     crowd = ["\U0001f436", "\u2b50", "\U0001f98b", "\U0001f33c", "\U0001f388", "\U0001f41f", "\U0001f422",
