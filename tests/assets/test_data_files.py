@@ -7,6 +7,7 @@ must cut cleanly on the magenta key, faces must match the ground they are
 drawn on, and the generator must make the same bytes every time.
 """
 import hashlib
+import io
 import os
 import struct
 import subprocess
@@ -16,6 +17,7 @@ from functools import lru_cache
 from pathlib import Path
 
 import pytest
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 REPO = Path(__file__).resolve().parents[2]
 DIST = Path(os.environ.get("PLAKORA_DIST", REPO / "build" / "dist"))
@@ -272,3 +274,178 @@ def test_the_generator_makes_the_same_bytes_every_time():
         for name in first:
             assert (runs[0] / "data2" / name).read_bytes() == (runs[1] / "data2" / name).read_bytes(), name
         assert (runs[0] / "Licences.txt").read_bytes() == (runs[1] / "Licences.txt").read_bytes()
+
+
+# ------------------------------------------------- stickers on the night page
+
+NIGHT_SKY = (34, 40, 104)  # the top of the night page, its darkest sky
+
+
+def picture(name):
+    """The data file as a Pillow picture (its form is a bitmap file's but for the type field)."""
+    data = bytearray((DATA / f"{name}.dat").read_bytes())
+    data[:2] = b"BM"
+    return Image.open(io.BytesIO(bytes(data))).convert("RGB")
+
+
+def luminance(colour):
+    def linear(v):
+        v /= 255
+        return v / 12.92 if v <= 0.03928 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(v) for v in colour)
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    light, dark = sorted((luminance(a), luminance(b)), reverse=True)
+    return (light + 0.05) / (dark + 0.05)
+
+
+PLUS = ImageFilter.Kernel((3, 3), [0, 1, 0, 1, 1, 1, 0, 1, 0], scale=1)
+
+
+def grown(mask, steps):
+    """The mask grown by steps pixels, about as far along a slant as straight."""
+    for step in range(steps):
+        mask = mask.filter(PLUS if step % 2 else ImageFilter.MaxFilter(3))
+    return mask
+
+
+def clear_mask(image):
+    r, g, b = ImageChops.difference(image, Image.new("RGB", image.size, MAGENTA)).split()
+    return ImageChops.invert(ImageChops.lighter(ImageChops.lighter(r, g), b).point(lambda v: 255 if v else 0))
+
+
+def on_night_sky(image):
+    sky = Image.new("RGB", image.size, NIGHT_SKY)
+    sky.paste(image, (0, 0), ImageChops.invert(clear_mask(image)))
+    return sky
+
+
+@pytest.mark.parametrize("n", range(SETS * PER_SET), ids=[sticker(n) for n in range(SETS * PER_SET)])
+def test_on_the_night_sky_a_stickers_white_border_runs_even_all_round_without_a_pale_fringe(n):
+    image = picture(sticker(n))
+    clear = clear_mask(image)
+    shown = on_night_sky(image).load()
+    cut = ImageChops.subtract(grown(clear, 1), clear)
+    band = ImageChops.subtract(grown(clear, 3), grown(clear, 1))
+    fringe, broken = [], []
+    for y in range(image.height):
+        for x in range(image.width):
+            colour = shown[x, y]
+            white = min(colour) >= 240
+            if cut.getpixel((x, y)) and not white and luminance(colour) > 0.45:
+                fringe.append((x, y, colour))
+            if band.getpixel((x, y)) and not white:
+                broken.append((x, y, colour))
+    assert not fringe, f"{len(fringe)} pale pixels along the cut, outside the white, such as {fringe[0]}"
+    assert not broken, f"the white border is thin or tinted at {len(broken)} pixels, such as {broken[0]}"
+
+
+def straight_cuts(image):
+    """For each side but the bottom (things stand on it), the longest straight
+    run of the cut along the sticker's box, as (run / length of the side,
+    how many different colours of the picture lie just inside the border
+    along it)."""
+    clear = clear_mask(image).load()
+    shown = image.load()
+    width, height = image.size
+    inside = max(4, round(max(width, height) / 26)) + 2
+    columns = [x for x in range(width) if any(not clear[x, y] for y in range(height))]
+    rows = [y for y in range(height) if any(not clear[x, y] for x in range(width))]
+    left, right, top = columns[0], columns[-1], rows[0]
+    sides = {"left": [(lambda d, y=y: (left + d, y)) for y in range(height)],
+             "right": [(lambda d, y=y: (right - d, y)) for y in range(height)],
+             "top": [(lambda d, x=x: (x, top + d)) for x in range(width)]}
+    found = {}
+    for side, rays in sides.items():
+        best, run = [], []
+        for ray in rays + [None]:
+            if ray is not None and not clear[ray(0)]:
+                run.append(ray)
+                continue
+            best, run = max(best, run, key=len), []
+        colours = []
+        for ray in best:
+            colour = shown[ray(inside)]
+            if min(colour) < 225 and (not colours or sum(abs(a - b) for a, b in zip(colour, colours[-1])) > 90):
+                colours.append(colour)
+        found[side] = (len(best) / len(rays), len(colours))
+    return found
+
+
+@pytest.mark.parametrize("n", range(SETS * PER_SET), ids=[sticker(n) for n in range(SETS * PER_SET)])
+def test_a_stickers_cut_follows_its_picture_and_never_slices_through_it(n):
+    # A slice through a picture crosses its bands and parts; the flat side
+    # of a thing (a keyboard's frame, a lorry's back) is one or two colours.
+    for side, (share, colours) in straight_cuts(picture(sticker(n))).items():
+        assert share < 0.5 or colours < 6, f"a straight cut down the {side} across {colours} colours"
+
+
+def test_the_cut_check_finds_a_picture_sliced_off_at_its_edge():
+    bands = Image.new("RGB", (100, 90), MAGENTA)
+    d = ImageDraw.Draw(bands)
+    d.rounded_rectangle((1, 1, 98, 88), 44, fill=(255, 255, 255))
+    d.rectangle((60, 1, 98, 88), fill=(255, 255, 255))
+    for k, colour in enumerate(((230, 40, 40), (250, 150, 20), (240, 220, 30), (60, 180, 60), (30, 150, 230),
+                                (130, 90, 220), (230, 40, 40), (250, 150, 20))):
+        d.rectangle((8, 8 + 9 * k, 98, 16 + 9 * k), fill=colour)
+    share, colours = straight_cuts(bands)["right"]
+    assert share >= 0.5 and colours >= 6
+    assert straight_cuts(bands)["left"][0] < 0.5
+
+
+# ------------------------------------------------------- palette faces on the frame
+
+# A released palette cell's body (left, top, right, bottom, lip included): the
+# rim is sampled just inside its straight edges, where the frame lies under
+# the face's white outline.
+PALETTE_BODY = (8, 7, 52, 53)
+
+
+def rim_points():
+    left, top, right, bottom = PALETTE_BODY
+    return ([(left + 1, y) for y in range(top + 12, bottom - 12)] + [(right - 2, y) for y in range(top + 12, bottom - 12)]
+            + [(x, top + 1) for x in range(left + 12, right - 12)] + [(x, bottom - 2) for x in range(left + 12, right - 12)])
+
+
+def rim_against_frame(set_index):
+    """The mean luminance contrast and the mean colour distance between a
+    set's released face rims and the frame under them."""
+    screen = Screen()
+    contrasts, distances = [], []
+    for index in range(PER_SET):
+        face = read(palette_face(28 * set_index + index))
+        x, y = palette_position(index)
+        for dx, dy in rim_points():
+            rim, ground = face.pixel(dx, dy), screen.pixel(x + dx, y + dy)
+            contrasts.append(contrast(rim, ground))
+            distances.append(sum((a - b) ** 2 for a, b in zip(rim, ground)) ** 0.5)
+    return sum(contrasts) / len(contrasts), sum(distances) / len(distances)
+
+
+def test_every_sets_faces_stand_apart_from_the_frame_the_sea_as_well_as_the_rest():
+    measured = [rim_against_frame(s) for s in range(SETS)]
+    sea = measured[2]
+    others = [m for s, m in enumerate(measured) if s != 2]
+    assert all(c >= 1.3 for c, _ in measured), measured
+    assert sea[0] >= sorted(c for c, _ in others)[len(others) // 2], "the sea's rim is fainter than most sets'"
+    assert sea[1] >= 0.6 * sorted(d for _, d in others)[len(others) // 2], "the sea's faces are the frame's own colour"
+
+
+def mean_rim(name, body, origin=(0, 0)):
+    left, top, right, bottom = body
+    points = [(left + 1, y) for y in range(top + 14, bottom - 14)] + [(right - 2, y) for y in range(top + 14, bottom - 14)]
+    colours = [read(name).pixel(origin[0] + x, origin[1] + y) for x, y in points]
+    return tuple(sum(c[k] for c in colours) / len(colours) for k in range(3))
+
+
+def test_clear_wears_a_rim_of_its_own_beside_the_set_tabs_and_flip():
+    clear = mean_rim("b0001", (7, 6, 57, 54))
+    others = {"flip": mean_rim("b0003", (7, 6, 57, 54)), "remove": mean_rim("b0016", (7, 6, 57, 54))}
+    for s in range(SETS):
+        others[f"set {s + 1}"] = mean_rim(palette_face(28 * s), PALETTE_BODY)
+        others[f"tab {s + 1}"] = mean_rim(f"b{s + 4:04d}", (7, 6, 53, 54))
+    near = {name: round(sum((a - b) ** 2 for a, b in zip(clear, rim)) ** 0.5)
+            for name, rim in others.items()}
+    assert min(near.values()) >= 60, near

@@ -358,3 +358,35 @@ def test_the_generator_makes_the_same_bytes_every_time(tmp_path):
         outputs.append({p.relative_to(folder): p.read_bytes() for p in folder.rglob("*") if p.is_file()})
     assert outputs[0] == outputs[1]
     assert len(outputs[0]) == 1 + 1 + len(CURSORS) + len(BITMAPS) + len(SOUNDS)
+
+
+# ------------------------------------------------------------- hint stories
+
+NEXT_ARROW_GREEN = (52, 178, 70)
+
+
+def face_picture(name):
+    return Image.open(RESOURCES / f"{name}.bmp").convert("RGB")
+
+
+def count(picture, box, wanted):
+    return sum(1 for colour in picture.crop(box).getdata() if wanted(colour))
+
+
+def test_the_page_full_notice_shows_a_full_page_the_next_page_arrow_and_an_empty_page():
+    face = face_picture("NoMoreDialogBkg")
+    green = count(face, (150, 120, 210, 180), lambda c: sum(abs(a - b) for a, b in zip(c, NEXT_ARROW_GREEN)) < 30)
+    assert green > 150, "the bottom bar's green arrow is not in the middle"
+    # The full page holds many colours of stickers; the empty one only its sky and meadow.
+    full = face.crop((30, 70, 140, 228)).getcolors(maxcolors=1 << 16)
+    empty = face.crop((236, 76, 326, 224)).getcolors(maxcolors=1 << 16)
+    assert len(full) > 1000 and len(empty) < 100
+
+
+def test_the_new_sticker_hint_numbers_its_two_taps_from_left_to_right():
+    face = face_picture("NewStkrDialogBkg")
+    # Each tap has its own numbered sun-yellow dot under a finger: one by the
+    # palette on the left, one on the page on the right.
+    yellow = lambda c: sum(abs(a - b) for a, b in zip(c, (255, 214, 92))) < 20
+    assert count(face, (96, 164, 136, 204), yellow) > 120
+    assert count(face, (288, 194, 328, 234), yellow) > 120

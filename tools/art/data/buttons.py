@@ -19,6 +19,7 @@ GLOW = (255, 246, 170)
 RING = (255, 214, 0)
 RING_EDGE = (232, 72, 40)
 SHADOW = (20, 40, 90)
+RIM_WIDTH = 3
 
 
 @dataclass(frozen=True)
@@ -40,8 +41,12 @@ def _with_lip(box, lip):
     return (box[0], box[1], box[2], box[3] + lip)
 
 
-def face(ground, shape, colour, icon, state):
-    """One cell: ground is the RGB picture under it, icon an RGBA layer of the cell's size."""
+def face(ground, shape, colour, icon, state, rim=None):
+    """One cell: ground is the RGB picture under it, icon an RGBA layer of the cell's size.
+
+    A rim colour draws a ring just inside the white outline, for a body whose
+    own colour would melt into the frame.
+    """
     image = ground.copy()
     size = image.size
     sunk = state == PRESSED
@@ -74,6 +79,10 @@ def face(ground, shape, colour, icon, state):
     shade = Image.new("RGB", size, bottom)
     shade.paste(gradient, (0, body_box[1]))
     draw.fill_image(image, shade, body)
+
+    if rim is not None:
+        ring = draw.minus(draw.rounded_mask(size, whole, r), draw.rounded_mask(size, _grow(whole, -RIM_WIDTH), r - RIM_WIDTH))
+        draw.fill(image, rim, ring)
 
     if sunk:
         inner = ImageChops.multiply(draw.blurred(draw.minus(body, draw.shifted(body, 1, 3)), 1.2), body)
@@ -112,10 +121,10 @@ def stack(cells, vertical):
     return image
 
 
-def sunk_and_ringed(ground, shape, colour, icon):
+def sunk_and_ringed(ground, shape, colour, icon, rim=None):
     """The pressed look of a button that stays down: sunk, inside the chosen ring."""
-    ringed = face(ground, shape, colour, icon, CHOSEN)
-    sunk = face(ground, shape, colour, icon, PRESSED)
+    ringed = face(ground, shape, colour, icon, CHOSEN, rim)
+    sunk = face(ground, shape, colour, icon, PRESSED, rim)
     whole = _with_lip(shape.box, shape.lip)
     ring = ImageChops.subtract(draw.rounded_mask(ground.size, _grow(whole, 6), shape.radius + 6),
                                draw.rounded_mask(ground.size, _grow(whole, 2), shape.radius + 2))
@@ -132,7 +141,7 @@ def palette_face(set_index, index):
     ground = frame.ground(layout.palette_rect(index))
     picture = stickers.die_cut(sticker.glyph, 40, 2, edge=False)
     icon = icon_layer(layout.PALETTE_SIZE, (picture, _centre(PALETTE_SHAPE.box)))
-    cells = [face(ground, PALETTE_SHAPE, sticker_set.colour, icon, state)
+    cells = [face(ground, PALETTE_SHAPE, sticker_set.colour, icon, state, sticker_set.rim)
              for state in (RELEASED, HOVER, PRESSED, CHOSEN)]
     return stack(cells, vertical=False)
 
@@ -148,8 +157,8 @@ def tab_face(set_index):
     ground = frame.ground(layout.tab_rect(set_index))
     picture = stickers.die_cut(emblem.glyph, 42, 2, edge=False)
     icon = icon_layer(layout.TAB_SIZE, (picture, _centre(TAB_SHAPE.box)))
-    released = face(ground, TAB_SHAPE, sticker_set.colour, icon, RELEASED)
-    pressed = sunk_and_ringed(ground, TAB_SHAPE, sticker_set.colour, icon)
+    released = face(ground, TAB_SHAPE, sticker_set.colour, icon, RELEASED, sticker_set.rim)
+    pressed = sunk_and_ringed(ground, TAB_SHAPE, sticker_set.colour, icon, sticker_set.rim)
     pointer = draw.polygon_mask(layout.TAB_SIZE, [(22, 58), (38, 58), (30, 65)])
     draw.fill(pressed, RING_EDGE, pointer)
     draw.fill(pressed, RING, draw.polygon_mask(layout.TAB_SIZE, [(25, 58), (35, 58), (30, 63)]))
@@ -166,6 +175,9 @@ QUIT_BODY = (236, 66, 58)
 START_BODY = (60, 196, 60)
 ARROW = (52, 178, 70)
 INFO_BLUE = (40, 120, 230)
+# Clear sits between a set tab and flip; a rim of its own keeps it from
+# being taken for either.
+CLEAR_RIM = (112, 68, 36)
 
 
 def _arrow(size, centre, pointing, length, colour):
@@ -222,12 +234,35 @@ def _flip_icon(size, centre):
     return layer
 
 
+def _clear_icon(size, centre):
+    """The broom sweeping a little page bare, its stickers flying off."""
+    cx, cy = centre
+    layer = Image.new("RGBA", size, (0, 0, 0, 0))
+    page = (cx - 22, cy - 4, cx + 4, cy + 17)
+    draw.fill(layer, (255, 255, 255, 255), draw.rounded_mask(size, page, 3))
+    inner = (page[0] + 2, page[1] + 2, page[2] - 2, page[3] - 2)
+    draw.fill(layer, (170, 222, 252, 255), draw.rounded_mask(size, inner, 2))
+    draw.fill(layer, (150, 212, 110, 255), draw.rounded_mask(size, (inner[0], inner[1] + 10, inner[2], inner[3]), 2))
+    broom = draw.mirrored(glyphs.emoji_fit("\U0001F9F9", 28, 28))
+    layer.alpha_composite(broom, (round(cx - 20), round(cy - 16)))
+    for dx, dy in ((8, -5), (10, 3), (8, 11)):
+        swish = draw.mask(size, lambda d, s, dx=dx, dy=dy: d.line(
+            [((cx + dx) * s, (cy + dy) * s), ((cx + dx + 5) * s, (cy + dy - 2) * s)], fill=255, width=2 * s))
+        draw.fill(layer, (120, 130, 160, 255), swish)
+    flying = [("\u2B50", 10, (cx + 19, cy - 10), -20), ("\u2764", 9, (cx + 21, cy + 2), 15),
+              ("\U0001F436", 10, (cx + 18, cy + 12), 25)]
+    for glyph, side, (x, y), tilt in flying:
+        picture = glyphs.emoji(glyph, side).rotate(tilt, resample=Image.BICUBIC, expand=True)
+        layer.alpha_composite(picture, (round(x - picture.width / 2), round(y - picture.height / 2)))
+    return layer
+
+
 def _emoji_icon(size, glyph, box, centre):
     return icon_layer(size, (glyphs.emoji_fit(glyph, *box), centre))
 
 
-def _two_cells(ground, shape, colour, icon):
-    cells = [face(ground, shape, colour, icon, state) for state in (RELEASED, PRESSED)]
+def _two_cells(ground, shape, colour, icon, rim=None):
+    cells = [face(ground, shape, colour, icon, state, rim) for state in (RELEASED, PRESSED)]
     return stack(cells, vertical=True)
 
 
@@ -238,8 +273,7 @@ def tool_faces():
     middle = _centre(TOOL_SHAPE.box)
     icons = {
         layout.PRINT: _emoji_icon(size, "\U0001F5A8", (38, 36), middle),
-        layout.CLEAR: icon_layer(size, (glyphs.emoji_fit("\U0001F9F9", 36, 36), (middle[0] - 2, middle[1] + 1)),
-                                 (glyphs.emoji_fit("\u2728", 16, 16), (middle[0] + 12, middle[1] - 11))),
+        layout.CLEAR: _clear_icon(size, middle),
         layout.FLIP: _flip_icon(size, middle),
         layout.REMOVE: _emoji_icon(size, "\U0001F5D1", (36, 36), middle),
         layout.INFORMATION: _info_icon(size, middle),
@@ -254,7 +288,7 @@ def tool_faces():
             released = face(ground, TOOL_SHAPE, TOOL_BODY, icon, RELEASED)
             faces[name] = stack([released, sunk_and_ringed(ground, TOOL_SHAPE, TOOL_BODY, icon)], vertical=True)
         else:
-            faces[name] = _two_cells(ground, TOOL_SHAPE, TOOL_BODY, icon)
+            faces[name] = _two_cells(ground, TOOL_SHAPE, TOOL_BODY, icon, CLEAR_RIM if command == layout.CLEAR else None)
     name, rect = layout.TOOL_BUTTONS[layout.QUIT]
     quit_size = (128, 50)
     middle = _centre(WIDE_SHAPE.box)

@@ -23,6 +23,7 @@ class StickerSet:
     colour: tuple  # the set's own colour: palette buttons and its tab
     emblem: int  # index of the sticker shown on the set's tab
     stickers: tuple
+    rim: tuple = None  # a darker ring round the buttons, where the colour is close to the frame's
 
 
 def _stickers(rows):
@@ -62,7 +63,7 @@ SETS = (
         ("\U0001F9A9", "L", "flamingo"), ("\U0001F99A", "L", "peacock"),
         ("\U0001F406", "L", "leopard"), ("\U0001F985", "M", "eagle"),
     ])),
-    StickerSet("sea", (40, 170, 235), 0, _stickers([
+    StickerSet("sea", (70, 222, 196), 0, _stickers([
         ("\U0001F420", "M", "tropical fish"), ("\U0001F41F", "S", "fish"),
         ("\U0001F421", "M", "blowfish"), ("\U0001F988", "XL", "shark"),
         ("\U0001F42C", "L", "dolphin"), ("\U0001F433", "L", "spouting whale"),
@@ -77,7 +78,7 @@ SETS = (
         ("\u26F5", "L", "sailing boat"), ("\U0001F93F", "S", "diving mask"),
         ("\U0001F9AA", "S", "oyster"), ("\U0001F6DF", "M", "ring buoy"),
         ("\U0001F9DC", "L", "mermaid"), ("\U0001F9A2", "L", "swan"),
-    ])),
+    ]), rim=(0, 96, 112)),
     StickerSet("food", (240, 70, 90), 0, _stickers([
         ("\U0001F34E", "S", "apple"), ("\U0001F34C", "S", "banana"),
         ("\U0001F353", "S", "strawberry"), ("\U0001F347", "S", "grapes"),

@@ -13,7 +13,13 @@ from .sets import SIZES
 
 MAGENTA = (255, 0, 255)
 BORDER_WHITE = (255, 255, 255)
-BORDER_EDGE = (214, 216, 228)
+# A darker line along the cut, so the white border also shows on a pale
+# page; light here would read as a fringe round the border on a dark one.
+BORDER_EDGE = (150, 158, 188)
+# Glyph pixels at least this opaque are the picture; the border grows round them.
+VISIBLE = 110
+# Fainter pixels round the picture's edge only tint the border.
+FAINT = 96
 
 _PLUS = ImageFilter.Kernel((3, 3), [0, 1, 0, 1, 1, 1, 0, 1, 0], scale=1)
 
@@ -42,18 +48,32 @@ def keep_off_magenta(image):
     return Image.merge("RGB", (red, green, blue))
 
 
+def _without_haze(picture):
+    """The picture without the faint glow and shadow some glyphs carry: over
+    the white border they would show as a grey fringe, and the border would
+    grow round them instead of round the picture. The soft edge of the
+    picture itself stays."""
+    alpha = picture.getchannel("A")
+    keep = ImageChops.multiply(_dilate(_hard(alpha, VISIBLE), 1), _hard(alpha, FAINT))
+    picture = picture.copy()
+    picture.putalpha(ImageChops.multiply(alpha, keep))
+    return picture
+
+
 def die_cut(glyph, longest_side, border, edge=True):
     """The glyph with a white border of about border pixels, as RGBA.
 
     The alpha is hard (0 or 255); the result has one clear pixel all round.
     """
     margin = border + 2
-    picture = glyphs.emoji(glyph, longest_side - 2 * margin)
+    picture = _without_haze(glyphs.emoji(glyph, longest_side - 2 * margin))
     size = (picture.width + 2 * margin, picture.height + 2 * margin)
     layer = Image.new("RGBA", size, (0, 0, 0, 0))
     layer.paste(picture, (margin, margin))
-    ink = _hard(layer.getchannel("A"), 9)
-    outline = _hard(_dilate(ink, border).filter(ImageFilter.GaussianBlur(1.0)), 110)
+    ink = _hard(layer.getchannel("A"), VISIBLE)
+    grown = _dilate(ink, border)
+    # The blur rounds the border's corners; it must not thin it at a spike.
+    outline = ImageChops.lighter(_hard(grown.filter(ImageFilter.GaussianBlur(1.0)), 110), grown)
     # Nothing outside the one-pixel clear frame, whatever the blur did.
     frame = Image.new("L", size, 0)
     frame.paste(255, (1, 1, size[0] - 1, size[1] - 1))

@@ -261,27 +261,38 @@ def about_face():
     return face.rgb()
 
 
+def step_number(pen, centre, number):
+    """A numbered dot that tells which tap comes first."""
+    x, y = centre
+    pen.ellipse((x - 15, y - 15, x + 15, y + 15), INK)
+    pen.ellipse((x - 12, y - 12, x + 12, y + 12), SUN)
+    pen.text((x, y + 1), str(number), paint.COMIC_BOLD, 21, INK)
+
+
 def new_sticker_face():
+    """Two taps: one on a palette button, then one on the page, where the
+    same sticker lands under the finger."""
     face = card_face()
+    dog = "\U0001f415"
 
     def scene(pen):
         # the palette: three sticker buttons, the middle one pressed
         for i, colour in enumerate((SUN, GRASS, PURPLE)):
             top = 40 + i * 72
             pressed = i == 1
-            pen.box((30, top + 6, 96, top + 66), 14, paint.shade(colour, 0.7))
+            pen.box((26, top + 6, 96, top + 66), 14, paint.shade(colour, 0.7))
             shift = 4 if pressed else 0
-            pen.box((30, top + shift, 96, top + 60 + shift), 14, colour, WHITE, 3)
+            pen.box((26, top + shift, 96, top + 60 + shift), 14, colour, WHITE, 3)
         mini_page(pen, (168, 58, 334, 236))
-        arrow(pen, (104, 146), (150, 40), (214, 118), CORAL, dashed=True)
+        arrow(pen, (112, 146), (136, 138), (160, 146), CORAL, width=8)
     face.vector(scene)
-    for i, char in enumerate(("\U0001f33c", "\U0001f436", "\U0001f388")):
-        face.emoji(char, 40, (63, 70 + i * 72 + (4 if i == 1 else 0)))
-    face.sticker("\U0001f436", 64, (248, 168), tilt=-6, shadow=5)
-    face.vector(lambda pen: burst(pen, (70, 160), 24, CORAL))
-    hand = paint.outline(paint.emoji("\U0001f446", 46), 3, INK)
-    face.paste(hand, (80, 188))
-    face.paste(paint.outline(paint.emoji("\U0001f446", 46), 3, INK), (282, 214))
+    for i, char in enumerate(("\U0001f33c", dog, "\U0001f388")):
+        face.sticker(char, 48, (61, 70 + i * 72 + (4 if i == 1 else 0)), border=2, shadow=0)
+    face.sticker(dog, 70, (246, 150), tilt=-4, shadow=5)
+    face.vector(lambda pen: (burst(pen, (70, 172), 22, CORAL), burst(pen, (258, 186), 22, CORAL)))
+    for centre in ((80, 202), (266, 214)):
+        face.paste(paint.outline(paint.emoji("\U0001f446", 46), 3, INK), centre)
+    face.vector(lambda pen: (step_number(pen, (116, 184), 1), step_number(pen, (308, 214), 2)))
     return face.rgb()
 
 
@@ -338,23 +349,40 @@ def remove_sticker_face():
     return face.rgb()
 
 
+def next_page_button():
+    """The bottom bar's green next-page arrow, exactly as the album shows it,
+    cut out of the frame around it."""
+    from data import buttons, draw, layout
+    name, rect = layout.TOOL_BUTTONS[layout.NEXT]
+    released = buttons.tool_faces()[name].crop((0, 0) + tuple(rect[2:]))
+    left, top, right, bottom = buttons.TOOL_SHAPE.box
+    outline = (left - 2, top - 2, right + 2, bottom + buttons.TOOL_SHAPE.lip + 2)
+    picture = released.convert("RGBA")
+    picture.putalpha(draw.rounded_mask(released.size, outline, buttons.TOOL_SHAPE.radius + 2))
+    return picture
+
+
 def no_more_face():
+    """A page full of stickers, the glowing next-page arrow, an empty page."""
     face = card_face()
 
     def scene(pen):
-        mini_page(pen, (26, 34, 226, 262))
-        arrow(pen, (292, 166), (300, 236), (238, 226), CORAL, width=7, dashed=True)
+        mini_page(pen, (22, 60, 146, 236))
+        mini_page(pen, (214, 60, 338, 236))
+        # the arrow glows: the way on is there
+        for r, alpha in ((50, 60), (45, 110), (40, 170), (36, 230)):
+            pen.ellipse((180 - r, 150 - r, 180 + r, 150 + r), (255, 200, 60, alpha))
     face.vector(scene)
     chooser = random.Random(100)
     crowd = ["\U0001f436", "\u2b50", "\U0001f98b", "\U0001f33c", "\U0001f388", "\U0001f41f", "\U0001f422",
              "\U0001f984", "\u2764\ufe0f", "\U0001f697", "\U0001f986", "\U0001f31e", "\U0001f353", "\U0001f680"]
     for row in range(6):
-        for col in range(5):
-            x = 50 + col * 38 + chooser.uniform(-4, 4)
-            y = 58 + row * 36 + chooser.uniform(-4, 4)
-            face.sticker(chooser.choice(crowd), 30, (x, y), tilt=chooser.uniform(-15, 15), shadow=2, border=2)
-    face.sticker("\U0001f41e", 58, (290, 108), tilt=8, shadow=4)
-    face.emoji("\U0001f6ab", 84, (290, 108))
+        for col in range(4):
+            x = 40 + col * 30 + chooser.uniform(-3, 3)
+            y = 78 + row * 29 + chooser.uniform(-3, 3)
+            face.sticker(chooser.choice(crowd), 26, (x, y), tilt=chooser.uniform(-15, 15), shadow=2, border=2)
+    face.paste(next_page_button(), (180, 150), shadow=3)
+    face.vector(lambda pen: burst(pen, (180, 150), 36, SUN, rays=10, length=8, width=4))
     return face.rgb()
 
 
