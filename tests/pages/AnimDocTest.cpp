@@ -1,6 +1,7 @@
 #include "pages/AnimDoc.h"
 
 #include "files/File.h"
+#include "files/SafeSave.h"
 #include "graphics/ImageFixtures.h"
 #include "pages/Catalogue.h"
 #include "pages/PageSelector.h"
@@ -72,6 +73,13 @@ protected:
     }
 
     std::string PagePath(int page) const { return CFile::MakePath(PageFileName(page)); }
+
+    // A folder that is not empty: nothing can take or remove its name.
+    static void BlockName(const std::string& path)
+    {
+        ::CreateDirectoryA(path.c_str(), nullptr);
+        TempFolder::WriteBytes(path + "\\inside", {1});
+    }
 
     void BuildPage() { ASSERT_TRUE(m_doc.LoadPageContent(nullptr, BackgroundName(g_pageSelector.CurrentPage()), CornerPieceTable())); }
 
@@ -311,8 +319,9 @@ TEST_F(AnimDocTest, APageFileThatCannotBeCompletedLeavesTheOldOneReadable)
     TempFolder::WriteBytes(PagePath(1), old);
     BuildPage();
     Add(kSticker2, 5, 5);
-    // Something in the way of the new file: it cannot even be started.
-    ASSERT_TRUE(::CreateDirectoryA((PagePath(1) + ".new").c_str(), nullptr));
+    // Something in the way of every temporary file: none can be started.
+    for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+        BlockName(CSafeSave::TemporaryPathFor(PagePath(1), index));
     EXPECT_FALSE(m_doc.WriteSprites(PagePath(1)));
     EXPECT_EQ(old, TempFolder::ReadBytes(PagePath(1)));
 }
