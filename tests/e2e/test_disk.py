@@ -1,9 +1,12 @@
 """The disk in the way: a page whose file cannot be written keeps the
-child's stickers for the rest of the run and is saved once the way is clear."""
+child's stickers for the rest of the run and is saved once the way is clear;
+a damaged background gives a plain page that works like any other, and a
+damaged sticker picture keeps its sticker's record in the page file."""
 
 import subprocess
 
 import pytest
+from PIL import Image
 
 from album import Sticker, centred, on_screen, open_album, page_file, palette, prepare, saved, wait_for_page
 from plakora import xdotool
@@ -109,3 +112,36 @@ def test_a_page_that_cannot_be_saved_keeps_its_stickers_when_turned_away_and_bac
     finally:
         copy.stop()
         way.close()
+
+
+def test_a_damaged_background_gives_a_plain_page_and_a_damaged_sticker_picture_keeps_its_record(make_plakora):
+    copy = make_plakora()
+    page1 = [Sticker(0, 100, 100), Sticker(29, 300, 200, True), Sticker(57, 190, 170)]
+    page2 = [Sticker(150, 400, 300, True)]
+    prepare(copy, pages={1: page1, 2: page2})
+    copy.path("data2/p0002.dat").write_bytes(b"damaged")
+    copy.path("data2/s0202.dat").write_bytes(b"damaged")  # sticker 29
+    art = Art(copy)
+    # What the program shows for the damaged background.
+    art.cache["p0002"] = Image.new("RGB", (844, 588), (0xFA, 0xF4, 0xE6))
+    copy.start()
+    open_album(copy, art)
+    wait_for_page(copy, art, 1, [page1[0], page1[2]], name="unshown-sticker.png")
+
+    copy.key("Next")
+    wait_for_page(copy, art, 2, page2, name="plain-page.png")
+    assert copy.log_contains("CAnimDoc::LoadPageContent: background \\data2\\p0002.dat cannot be read, "
+                             "the page gets a plain one")
+    copy.click(*palette(1))
+    copy.move(*on_screen(200, 150))
+    copy.click(*on_screen(200, 150))
+    made = page2 + [centred(art, 1, 200, 150)]
+    wait_for_page(copy, art, 2, made)
+    copy.key("Next")
+    wait_for_page(copy, art, 0, [])
+    assert saved(copy, 2) == made
+    copy.key("Prior")
+    wait_for_page(copy, art, 2, made)
+    assert copy.quit() == 0
+    assert saved(copy, 1) == page1
+    assert saved(copy, 2) == made
