@@ -19,6 +19,25 @@ def no_button_left_held():
     xdotool("mouseup", 1, check=False)
 
 
+def stick(copy, art, index, x, y):
+    """Takes palette sticker index and sticks it with its middle at page
+    point x, y; the sticker as it lands."""
+    copy.click(*palette(index))
+    copy.move(*on_screen(x, y))
+    copy.click(*on_screen(x, y))
+    return centred(art, index, x, y)
+
+
+def saved_when_turned_away_and_back(copy, art, page, stickers, next_page):
+    """Turns to the next page, an empty one, and back: the page left was
+    saved with these stickers and shows them again."""
+    copy.key("Next")
+    wait_for_page(copy, art, next_page, [])
+    assert saved(copy, page) == stickers
+    copy.key("Prior")
+    wait_for_page(copy, art, page, stickers)
+
+
 class FolderMadeAFile:
     """The save folder turns into a file: no page file can be made in it."""
 
@@ -86,10 +105,7 @@ def test_a_page_that_cannot_be_saved_keeps_its_stickers_when_turned_away_and_bac
         wait_for_page(copy, art, 1, old)
 
         way.block()
-        copy.click(*palette(1))
-        copy.move(*on_screen(500, 400))
-        copy.click(*on_screen(500, 400))
-        made = old + [centred(art, 1, 500, 400)]
+        made = old + [stick(copy, art, 1, 500, 400)]
         wait_for_page(copy, art, 1, made, name="made.png")
 
         copy.key("Next")
@@ -102,11 +118,7 @@ def test_a_page_that_cannot_be_saved_keeps_its_stickers_when_turned_away_and_bac
 
         # The way is clear again: the next save writes the page.
         way.clear()
-        copy.key("Next")
-        wait_for_page(copy, art, 2, [])
-        assert saved(copy, 1) == made
-        copy.key("Prior")
-        wait_for_page(copy, art, 1, made)
+        saved_when_turned_away_and_back(copy, art, 1, made, 2)
         assert copy.quit() == 0
         assert saved(copy, 1) == made
     finally:
@@ -132,16 +144,9 @@ def test_a_damaged_background_gives_a_plain_page_and_a_damaged_sticker_picture_k
     wait_for_page(copy, art, 2, page2, name="plain-page.png")
     assert copy.log_contains("CAnimDoc::LoadPageContent: background \\data2\\p0002.dat cannot be read, "
                              "the page gets a plain one")
-    copy.click(*palette(1))
-    copy.move(*on_screen(200, 150))
-    copy.click(*on_screen(200, 150))
-    made = page2 + [centred(art, 1, 200, 150)]
+    made = page2 + [stick(copy, art, 1, 200, 150)]
     wait_for_page(copy, art, 2, made)
-    copy.key("Next")
-    wait_for_page(copy, art, 0, [])
-    assert saved(copy, 2) == made
-    copy.key("Prior")
-    wait_for_page(copy, art, 2, made)
+    saved_when_turned_away_and_back(copy, art, 2, made, 0)
     assert copy.quit() == 0
     assert saved(copy, 1) == page1
     assert saved(copy, 2) == made

@@ -21,7 +21,12 @@ def random_pages(rng):
             for page in PAGE_FILES}
 
 
-def test_killed_at_random_moments_every_page_file_stays_whole_and_the_album_saves_normally_after(make_plakora):
+def temporary_files(copy):
+    """The temporary files beside the page files, each with its change time."""
+    return {path: path.stat().st_mtime_ns for path in copy.path("save2").glob("*.sav.new*")}
+
+
+def test_killed_at_random_moments_every_page_file_stays_whole_and_the_album_saves_normally_after(make_plakora, capsys):
     rng = random.Random(SEED)
     copy = make_plakora()
     prepare(copy)
@@ -31,9 +36,11 @@ def test_killed_at_random_moments_every_page_file_stays_whole_and_the_album_save
         # Written as another writer might leave them (every layer 0, a flip
         # of 2), so that the program's save of the same stickers differs.
         pages = random_pages(rng)
-        for page, stickers in pages.items():
-            copy.path(PAGE_FILES[page]).write_bytes(
-                page_file(stickers, layers=[0] * len(stickers), flipped_value=2))
+        foreign = {page: page_file(stickers, layers=[0] * len(stickers), flipped_value=2)
+                   for page, stickers in pages.items()}
+        for page, data in foreign.items():
+            copy.path(PAGE_FILES[page]).write_bytes(data)
+        before = temporary_files(copy)
         copy.start(log=False)
         open_album(copy, art)
         end = time.monotonic() + rng.uniform(0.1, 2.0)
@@ -41,13 +48,16 @@ def test_killed_at_random_moments_every_page_file_stays_whole_and_the_album_save
             xdotool("key", rng.choice(["Next", "Prior", "Down", "Up"]))
             time.sleep(rng.uniform(0, 0.05))
         copy.stop()
-        left_over += any(copy.path(PAGE_FILES[page] + ".new").exists() for page in PAGE_FILES)
+        # What an earlier kill left may still lie there: only new ones count.
+        left_over += any(before.get(path) != stamp for path, stamp in temporary_files(copy).items())
         for page, stickers in pages.items():
             data = copy.read_bytes(PAGE_FILES[page])
-            assert data in (page_file(stickers, layers=[0] * len(stickers), flipped_value=2), page_file(stickers)), \
+            assert data in (foreign[page], page_file(stickers)), \
                 f"kill {kill}: page {page} is cut or mixed ({len(data)} bytes)"
 
-    print(f"kills that left a temporary file: {left_over} of {KILLS}")
+    # Shown by tools/kill-test, which runs ctest verbose.
+    with capsys.disabled():
+        print(f"\nkills: {KILLS}\nkills that left a temporary file: {left_over}")
 
     # Whatever the kills left beside the page files, the album saves.
     copy.start()
