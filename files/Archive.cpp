@@ -51,6 +51,9 @@ CInArchive::CInArchive(const std::string& fullPath)
 {
     if (!is_open())
         throw CArchiveError(kArchiveCannotOpen);
+    seekg(0, std::ios::end);
+    m_size = tellg();
+    seekg(0, std::ios::beg);
 }
 
 int32_t CInArchive::ReadInt()
@@ -74,7 +77,7 @@ int32_t CInArchive::ReadInt()
 std::string CInArchive::ReadString()
 {
     const int32_t length = ReadInt();
-    if (length < 0)
+    if (length < 0 || length > m_size - static_cast<std::streamoff>(tellg()))
         throw CArchiveBadLength();
     std::string text;
     try {

@@ -10,8 +10,8 @@
 // nothing else, no header and no padding.
 //
 // A failed operation throws. The four fixed texts come as CArchiveError; a
-// string length that cannot be a string comes as CArchiveBadLength, which
-// carries no text. The operation that made the archive catches both.
+// string length that cannot be a string, or that runs past the end of the
+// file, comes as CArchiveBadLength, which carries no text. The operation that made the archive catches both.
 
 class CArchiveError : public std::runtime_error
 {
@@ -51,6 +51,11 @@ public:
 
     int32_t ReadInt();
     std::string ReadString();
+
+private:
+    // The file's size when it was opened: a damaged length is refused
+    // before any memory is taken for it.
+    std::streamoff m_size = 0;
 };
 
 // Everything stored through the archives: sprite records and the options.

@@ -17,10 +17,7 @@ bool CAnimDocBase::InitBlank(HWND window)
     auto blank = std::make_unique<CPackedDIB>(32, 32);
     if (!blank->Create(320, 240))
         return false;
-    if (!SetBackground(window, blank.get()))
-        return false;
-    blank.release();
-    return true;
+    return SetOwnedBackground(window, std::move(blank));
 }
 
 void CAnimDocBase::SetView(CPageView* view)
@@ -52,6 +49,11 @@ bool CAnimDocBase::SetBackgroundFromFile(HWND window, const char* fileName)
     auto image = std::make_unique<CPackedDIB>(32, 32);
     if (!image->LoadFile(fileName))
         return false;
+    return SetOwnedBackground(window, std::move(image));
+}
+
+bool CAnimDocBase::SetOwnedBackground(HWND window, std::unique_ptr<CPackedDIB> image)
+{
     if (!SetBackground(window, image.get()))
         return false;
     image.release();
@@ -87,4 +89,16 @@ void CAnimDocBase::AddCornerPiece(const CornerPieceRecord& record)
     m_sprites.Insert(added);
     if (m_pView != nullptr)
         m_pView->OnSpriteAdded(added);
+}
+
+CSprite* CAnimDocBase::AddUnshownSticker(int32_t number, const POINT* position)
+{
+    auto sprite = std::make_unique<CSprite>(m_nextSerial++, number, position);
+    // An image of no size: nothing to draw, no rectangle, no hit.
+    sprite->Create(0, 0);
+    sprite->Hide();
+    CSprite* added = sprite.release();
+    // Nothing to draw, so the view is not told.
+    m_sprites.Insert(added);
+    return added;
 }

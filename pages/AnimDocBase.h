@@ -34,12 +34,18 @@ public:
     // Reads an image data file as the background; false, with the page
     // unchanged, when the file cannot be read, or when the view refused it.
     bool SetBackgroundFromFile(HWND window, const char* fileName);
+    // SetBackground for an image the caller gives up: on false it is deleted.
+    bool SetOwnedBackground(HWND window, std::unique_ptr<CPackedDIB> image);
 
     // A sticker from its image file at the top-left position (the page's
     // origin when none), on top of every other sticker. None when its image
     // cannot be read. The document keeps ownership.
     CSprite* AddSprite(const char* fileName, int32_t number, const POINT* position);
     void AddCornerPiece(const CornerPieceRecord& record);
+    // A sticker whose image cannot be read: it keeps its record's place in
+    // the stacking order and counts like any sticker, but has no pixels, is
+    // hidden and is never hit, so it is written back as it was read.
+    CSprite* AddUnshownSticker(int32_t number, const POINT* position);
 
     CPackedDIB* GetBackground() const { return m_pBackground.get(); }
     CSpriteList& GetSprites() { return m_sprites; }

@@ -21,6 +21,9 @@ const int kFirstToolCommand = 1001;
 const int kToolButtonCount = 8;
 const int kPageCount = 3;
 const int kCornerPieceCount = 4;
+// The page window and the backgrounds made for it.
+const int kPageWidth = 844;
+const int kPageHeight = 588;
 
 // The pictures of the title and album screens.
 enum class ScreenPicture

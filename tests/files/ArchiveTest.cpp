@@ -124,25 +124,30 @@ TEST_F(ArchiveTest, ReadIntWithFewerThanFourBytesLeftFailsWithUnexpectedEnd)
     }
 }
 
-TEST_F(ArchiveTest, AShortStringIsPaddedWithZerosAndTheNextReadFails)
+TEST_F(ArchiveTest, AStringThatFillsTheRestOfTheFileIsReadWhole)
 {
-    TempFolder::WriteBytes(Path("in.bin"), {5, 0, 0, 0, 'a', 'b', 'c'});
+    TempFolder::WriteBytes(Path("in.bin"), {3, 0, 0, 0, 'a', 'b', 'c'});
     CInArchive in(Path("in.bin"));
-    EXPECT_EQ(std::string("abc\0\0", 5), in.ReadString());
+    EXPECT_EQ("abc", in.ReadString());
     EXPECT_EQ(kArchiveUnexpectedEnd, FailureText([&] { in.ReadInt(); }));
 }
 
 TEST_F(ArchiveTest, AStringLengthThatCannotBeAStringFailsWithoutAText)
 {
+    // Each length is checked against the bytes left before any memory is
+    // taken for it: a damaged length must not stall the reader.
     const Bytes lengths[] = {
-        {0xFF, 0xFF, 0xFF, 0xFF},  // -1
-        {0x00, 0x00, 0x00, 0x80},  // the most negative length
-        {0xFF, 0xFF, 0xFF, 0x7F},  // 2 GB: more than a 32-bit process can hold
+        {0xFF, 0xFF, 0xFF, 0xFF},            // -1
+        {0x00, 0x00, 0x00, 0x80},            // the most negative length
+        {0xFF, 0xFF, 0xFF, 0x7F},            // 2 GB: more than a 32-bit process can hold
+        {0x00, 0x00, 0x00, 0x40},            // 1 GB, which could be taken
+        {0x05, 0x00, 0x00, 0x00, 'a', 'b', 'c'},  // two bytes past the end
+        {0x01, 0x00, 0x00, 0x00},            // one byte past the end of an empty rest
     };
     for (const Bytes& length : lengths) {
         TempFolder::WriteBytes(Path("in.bin"), length);
         CInArchive in(Path("in.bin"));
-        EXPECT_THROW(in.ReadString(), CArchiveBadLength);
+        EXPECT_THROW(in.ReadString(), CArchiveBadLength) << length.size();
     }
 }
 

@@ -1,8 +1,12 @@
 #include "files/SafeSave.h"
 
 #include "common/TempFolder.h"
+#include "common/TestFiles.h"
+#include "support/Log.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -66,6 +70,90 @@ TEST_F(SafeSaveTest, ATargetThatCannotBeReplacedKeepsItsContentAndReportsAFailed
         EXPECT_STREQ(kArchiveWriteFailed, e.what());
     }
     EXPECT_FALSE(Exists(CSafeSave::TemporaryPathFor(Path("page.sav"))));
+}
+
+// What a killed or stopped save can leave under the temporary name.
+struct Leftover
+{
+    const char* what;
+    std::function<void(const std::string& path)> make;
+};
+
+void MakeFolderWithAFile(const std::string& path)
+{
+    ::CreateDirectoryA(path.c_str(), nullptr);
+    TempFolder::WriteBytes(path + "\\inside", {1});
+}
+
+// Undoes either: a file, or a folder holding at most the one file.
+void RemoveLeftover(const std::string& path)
+{
+    ::DeleteFileA((path + "\\inside").c_str());
+    ::RemoveDirectoryA(path.c_str());
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(path.c_str());
+}
+
+TEST_F(SafeSaveTest, NothingLeftUnderTheTemporaryNameStopsASave)
+{
+    const Leftover leftovers[] = {
+        {"an empty file", [](const std::string& path) { TempFolder::WriteBytes(path, {}); }},
+        {"a whole page", [](const std::string& path) { TempFolder::WriteBytes(path, Bytes(36, 0x11)); }},
+        {"a read-only file",
+         [](const std::string& path) {
+             TempFolder::WriteBytes(path, {1, 2});
+             ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+         }},
+        {"an empty folder", [](const std::string& path) { ::CreateDirectoryA(path.c_str(), nullptr); }},
+        {"a folder with a file in it", MakeFolderWithAFile},
+        {"every other name a folder too",
+         [](const std::string& path) {
+             for (int index = 0; index < CSafeSave::kTemporaryNames - 1; ++index)
+                 MakeFolderWithAFile(index == 0 ? path : path + std::to_string(index + 1));
+         }},
+    };
+    for (const Leftover& leftover : leftovers) {
+        TempFolder::WriteBytes(Path("page.sav"), Bytes(40, 0xAB));
+        leftover.make(CSafeSave::TemporaryPathFor(Path("page.sav")));
+        ASSERT_NO_THROW(CSafeSave::Write(Path("page.sav"), [](COutArchive& out) { out.WriteInt(9); })) << leftover.what;
+        EXPECT_EQ((Bytes{9, 0, 0, 0}), TempFolder::ReadBytes(Path("page.sav"))) << leftover.what;
+        for (int index = 0; index < CSafeSave::kTemporaryNames; ++index) {
+            const DWORD attributes = ::GetFileAttributesA(CSafeSave::TemporaryPathFor(Path("page.sav"), index).c_str());
+            EXPECT_TRUE(attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                << leftover.what << ": a file left under temporary name " << index;
+        }
+        for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+            RemoveLeftover(CSafeSave::TemporaryPathFor(Path("page.sav"), index));
+    }
+}
+
+TEST_F(SafeSaveTest, WhenNoTemporaryNameCanBeUsedTheOldFileStaysAndTheLogSaysWhyWithTheFile)
+{
+    g_bLoggingEnabled = true;
+    const Bytes old(40, 0xAB);
+    TempFolder::WriteBytes(Path("page.sav"), old);
+    for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+        MakeFolderWithAFile(CSafeSave::TemporaryPathFor(Path("page.sav"), index));
+    EXPECT_THROW(CSafeSave::Write(Path("page.sav"), [](COutArchive& out) { out.WriteInt(9); }), CArchiveError);
+    g_bLoggingEnabled = false;
+    EXPECT_EQ(old, TempFolder::ReadBytes(Path("page.sav")));
+    // The system's error for a folder opened as a file: access denied.
+    const std::string expected = "CSafeSave::Write: " + Path("page.sav") + " not saved, error 5";
+    const std::vector<std::string> lines = testfiles::LogMessages(Path("log.txt"));
+    EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), expected)) << expected;
+}
+
+TEST_F(SafeSaveTest, AFailedWriteIsLoggedWithTheFile)
+{
+    g_bLoggingEnabled = true;
+    EXPECT_THROW(CSafeSave::Write(Path("page.sav"), [](COutArchive&) { throw CArchiveError(kArchiveWriteFailed); }),
+                 CArchiveError);
+    g_bLoggingEnabled = false;
+    const std::vector<std::string> lines = testfiles::LogMessages(Path("log.txt"));
+    const std::string prefix = "CSafeSave::Write: " + Path("page.sav") + " not saved, error ";
+    EXPECT_NE(lines.end(), std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+                  return line.compare(0, prefix.size(), prefix) == 0;
+              }));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "pages/AnimDoc.h"
 
 #include "files/File.h"
+#include "files/SafeSave.h"
 #include "graphics/ImageFixtures.h"
 #include "pages/Catalogue.h"
 #include "pages/PageSelector.h"
@@ -30,6 +31,23 @@ Bytes PageFile(std::initializer_list<std::vector<int32_t>> records, const char* 
             testfiles::AppendInt(bytes, v);
     return bytes;
 }
+
+// The page view, but one that refuses the next few backgrounds, as a view
+// that cannot make its buffer does.
+class RefusingView : public CAnimView
+{
+public:
+    bool NewBackground(HWND window, CPackedDIB* background) override
+    {
+        if (refusals > 0) {
+            --refusals;
+            return false;
+        }
+        return CAnimView::NewBackground(window, background);
+    }
+
+    int refusals = 0;
+};
 
 // A program folder with the three backgrounds, the corner image and a few
 // sticker images, a view linked to a document, and page 1 current.
@@ -72,6 +90,13 @@ protected:
     }
 
     std::string PagePath(int page) const { return CFile::MakePath(PageFileName(page)); }
+
+    // A folder that is not empty: nothing can take or remove its name.
+    static void BlockName(const std::string& path)
+    {
+        ::CreateDirectoryA(path.c_str(), nullptr);
+        TempFolder::WriteBytes(path + "\\inside", {1});
+    }
 
     void BuildPage() { ASSERT_TRUE(m_doc.LoadPageContent(nullptr, BackgroundName(g_pageSelector.CurrentPage()), CornerPieceTable())); }
 
@@ -118,7 +143,7 @@ protected:
     }
 
     CAnimDoc m_doc;
-    CAnimView m_view;
+    RefusingView m_view;
 };
 
 TEST_F(AnimDocTest, TheWorkedExampleIsWrittenByteForByte)
@@ -216,17 +241,19 @@ TEST_F(AnimDocTest, AnyFlippedValueButZeroReadsAsFlipped)
     EXPECT_TRUE(stickers[2].flipped);
 }
 
-TEST_F(AnimDocTest, RecordsWithNoUsableStickerAreSkippedAndTheRestRead)
+TEST_F(AnimDocTest, RecordsWithNoStickerNumberAreSkippedAndTheRestRead)
 {
-    // Sticker 1 has no image file; -1 and 224 are no sticker at all.
+    // Sticker 1 has no image file, which keeps its record; -1 and 224 are
+    // no sticker at all.
     TempFolder::WriteBytes(PagePath(1),
                            PageFile({{1, 0, 0, 15, 0}, {0, 1, 1, 14, 0}, {-1, 0, 0, 13, 0}, {224, 0, 0, 12, 0}, {29, 2, 2, 11, 0}}));
     BuildPage();
     EXPECT_TRUE(m_doc.ReadSprites(PagePath(1)));
     const std::vector<Sticker> stickers = Stickers();
-    ASSERT_EQ(2u, stickers.size());
+    ASSERT_EQ(3u, stickers.size());
     EXPECT_EQ(29, stickers[0].number);
     EXPECT_EQ(0, stickers[1].number);
+    EXPECT_EQ(1, stickers[2].number);
     EXPECT_TRUE(LoggedInOrder({"Failed to load Sprite; LPSTR", "unexpected end of file", "CAnimDoc::ReadSprites: END"}));
 }
 
@@ -285,24 +312,134 @@ TEST_F(AnimDocTest, EachPageKeepsItsOwnStickers)
     EXPECT_EQ(2u, Stickers().size());
 }
 
-TEST_F(AnimDocTest, APageWhoseBackgroundCannotBeReadIsNotShownAndTheOldPageStaysWhole)
+TEST_F(AnimDocTest, APageWhoseBackgroundCannotBeReadGetsAPlainOneAndWorksLikeAnyPage)
 {
+    TempFolder::WriteBytes(PagePath(2), PageFile({{2, 10, 10, 11, 1}}));
     BuildPage();
     Add(kSticker0, 1, 1);
     Add(kSticker29, 2, 2);
-    const std::vector<Sticker> before = Stickers();
     ASSERT_TRUE(::DeleteFileA((m_folder.Path() + BackgroundName(2)).c_str()));
 
     m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_EQ(2, g_pageSelector.CurrentPage());
+    EXPECT_TRUE(LoggedInOrder({std::string("CAnimDoc::LoadPageContent: background ") + BackgroundName(2) +
+                               " cannot be read, the page gets a plain one"}));
+    // The page's size, one pale colour, its corner pieces and its sticker.
+    const CPackedDIB* background = m_doc.GetBackground();
+    ASSERT_NE(nullptr, background);
+    EXPECT_EQ(kPageWidth, background->Width());
+    EXPECT_EQ(kPageHeight, background->Height());
+    for (const POINT& at : {POINT{0, 0}, POINT{kPageWidth - 1, kPageHeight - 1}, POINT{400, 300}}) {
+        DWORD colour = 0;
+        ASSERT_TRUE(background->GetPixel(at.x, at.y, colour));
+        EXPECT_EQ(0xE6F4FAu, colour) << at.x << ", " << at.y;
+    }
+    EXPECT_EQ(5, m_doc.GetSprites().Count());
+    EXPECT_EQ((std::vector<Sticker>{{2, 10, 10, 11, true}}), Stickers());
+
+    // Stuck, turned away from and back to like any page.
+    Add(kSticker3, 30, 40);
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_EQ(0, g_pageSelector.CurrentPage());
+    EXPECT_EQ(PageFile({{2, 10, 10, 12, 1}, {3, 30, 40, 11, 0}}), TempFolder::ReadBytes(PagePath(2)));
+    m_doc.SwitchPage(CAnimDoc::kPrevious);
+    EXPECT_EQ(2, g_pageSelector.CurrentPage());
+    EXPECT_EQ(2u, Stickers().size());
+    EXPECT_EQ(PageFile({{0, 1, 1, 12, 0}, {29, 2, 2, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
+}
+
+TEST_F(AnimDocTest, APageTheViewCannotTakeIsNotShownAndThePageLeftStaysWholeInMemoryAndOnDisk)
+{
+    TempFolder::WriteBytes(PagePath(1), PageFile({{0, 1, 1, 12, 0}, {2, 3, 3, 11, 1}}));
+    BuildPage();
+    m_doc.LoadPage();
+    Add(kSticker29, 5, 5);
+    const std::vector<Sticker> before = Stickers();
+    const Bytes saved = PageFile({{0, 1, 1, 13, 0}, {2, 3, 3, 12, 1}, {29, 5, 5, 11, 0}});
+
+    m_view.refusals = 1;
+    m_doc.SwitchPage(CAnimDoc::kNext);
     EXPECT_EQ(1, g_pageSelector.CurrentPage());
     EXPECT_EQ(before, Stickers());
-    EXPECT_EQ(6, m_doc.GetSprites().Count());
+    EXPECT_EQ(7, m_doc.GetSprites().Count());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(PagePath(2).c_str()));
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    EXPECT_EQ(saved, TempFolder::ReadBytes(PagePath(1)));
 
-    // Its stickers were saved to its own file and nowhere else.
+    // Refused again when built back: the page is empty in memory, but no
+    // save writes that over its file, and it comes back whole.
+    m_view.refusals = 2;
     m_doc.SwitchPage(CAnimDoc::kNext);
-    EXPECT_EQ(PageFile({{0, 1, 1, 12, 0}, {29, 2, 2, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(PagePath(2).c_str()));
+    EXPECT_EQ(nullptr, m_doc.GetBackground());
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    EXPECT_EQ(saved, TempFolder::ReadBytes(PagePath(1)));
+    EXPECT_EQ(before, Stickers());
+}
+
+TEST_F(AnimDocTest, APageThatCannotBeSavedIsShownFromMemoryAndSavedAtTheFirstSaveThatCan)
+{
+    const Bytes old = PageFile({{0, 1, 1, 11, 0}});
+    TempFolder::WriteBytes(PagePath(1), old);
+    BuildPage();
+    m_doc.LoadPage();
+    Add(kSticker2, 5, 5, true);
+    Add(kSticker3, 7, 7);
+    const std::vector<Sticker> made = Stickers();
+    for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+        BlockName(CSafeSave::TemporaryPathFor(PagePath(1), index));
+
+    // Around the album: page 1 fails at each save and is shown from memory.
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_TRUE(m_doc.IsUnsaved(1));
+    EXPECT_TRUE(LoggedInOrder({"CAnimDoc::SavePage: page 1 is kept in memory until it can be saved"}));
+    Add(kSticker0, 9, 9);
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_EQ(1, g_pageSelector.CurrentPage());
+    EXPECT_EQ(old, TempFolder::ReadBytes(PagePath(1)));
+    EXPECT_EQ(made, Stickers());
+    EXPECT_EQ(7, m_doc.GetSprites().Count());
+
+    // The way is clear again while another page is shown: its save brings
+    // page 1's file up to date too.
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    for (int index = 0; index < CSafeSave::kTemporaryNames; ++index) {
+        const std::string path = CSafeSave::TemporaryPathFor(PagePath(1), index);
+        ::DeleteFileA((path + "\\inside").c_str());
+        ASSERT_TRUE(::RemoveDirectoryA(path.c_str()));
+    }
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    EXPECT_FALSE(m_doc.IsUnsaved(1));
+    EXPECT_EQ(PageFile({{0, 1, 1, 13, 0}, {2, 5, 5, 12, 1}, {3, 7, 7, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
+    EXPECT_EQ(PageFile({{0, 9, 9, 11, 0}}), TempFolder::ReadBytes(PagePath(2)));
+}
+
+TEST_F(AnimDocTest, AStickerWhosePictureCannotBeReadKeepsItsPlaceAndComesBackWhenThePictureDoes)
+{
+    // Sticker 1's picture is missing; its record is in the middle, flipped.
+    const Bytes file = PageFile({{0, 1, 1, 13, 0}, {1, 7, 8, 12, 1}, {2, 3, 3, 11, 0}});
+    TempFolder::WriteBytes(PagePath(1), file);
+    BuildPage();
+    m_doc.LoadPage();
+    EXPECT_EQ((std::vector<Sticker>{{2, 3, 3, 11, false}, {1, 7, 8, 12, true}, {0, 1, 1, 13, false}}), Stickers());
+    EXPECT_EQ(7, m_doc.GetSprites().Count());
+    CSpriteList& list = m_doc.GetSprites();
+    for (CSprite* s = list.Last(); s != nullptr; s = list.Previous()) {
+        if (s->GetNumber() == 1 && s->GetLayer() >= CSprite::kNewLayer)
+            EXPECT_TRUE(s->IsHidden());
+    }
+    EXPECT_EQ(nullptr, list.HitTest(8, 9));
+
+    // Written back as it was read, and shown once the picture is repaired.
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    EXPECT_EQ(file, TempFolder::ReadBytes(PagePath(1)));
+    WriteSticker(1, 4, 4);
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    CSprite* repaired = list.HitTest(9, 10);
+    ASSERT_NE(nullptr, repaired);
+    EXPECT_EQ(1, repaired->GetNumber());
+    EXPECT_TRUE(repaired->IsVisible());
+    EXPECT_TRUE(repaired->IsFlipped());
 }
 
 TEST_F(AnimDocTest, APageFileThatCannotBeCompletedLeavesTheOldOneReadable)
@@ -311,8 +448,9 @@ TEST_F(AnimDocTest, APageFileThatCannotBeCompletedLeavesTheOldOneReadable)
     TempFolder::WriteBytes(PagePath(1), old);
     BuildPage();
     Add(kSticker2, 5, 5);
-    // Something in the way of the new file: it cannot even be started.
-    ASSERT_TRUE(::CreateDirectoryA((PagePath(1) + ".new").c_str(), nullptr));
+    // Something in the way of every temporary file: none can be started.
+    for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+        BlockName(CSafeSave::TemporaryPathFor(PagePath(1), index));
     EXPECT_FALSE(m_doc.WriteSprites(PagePath(1)));
     EXPECT_EQ(old, TempFolder::ReadBytes(PagePath(1)));
 }
