@@ -7,6 +7,7 @@
 #include "support/Log.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -60,12 +61,14 @@ std::string CAnimDoc::CurrentPageFilePath() const
 
 void CAnimDoc::SavePage()
 {
+    StickersChanged();
     WriteSprites(CurrentPageFilePath());
 }
 
 void CAnimDoc::LoadPage()
 {
     ReadSprites(CurrentPageFilePath());
+    StickersChanged();
 }
 
 bool CAnimDoc::WriteSprites(const std::string& fullPath)
@@ -111,18 +114,7 @@ bool CAnimDoc::ReadSprites(const std::string& fullPath)
                 WriteLog("DeSerialize: catch exception");
                 break;
             }
-            const int32_t number = holder.GetNumber();
-            const char* imageName = StickerImageName(number);
-            if (imageName == nullptr) {
-                // A damaged record: no sticker has that number. The records
-                // after it may still be good.
-                WriteLog("CAnimDoc::ReadSprites: no sticker %i", static_cast<int>(number));
-                continue;
-            }
-            const POINT position = {holder.GetX(), holder.GetY()};
-            CSprite* sprite = AddSprite(imageName, number, &position);
-            if (sprite != nullptr)
-                sprite->SetFlip(holder.IsFlipped());
+            AddStickerFromRecord(holder.GetNumber(), holder.GetX(), holder.GetY(), holder.IsFlipped());
         }
     } catch (...) {
         // A missing file or a wrong header: the page has no stickers.
@@ -130,4 +122,83 @@ bool CAnimDoc::ReadSprites(const std::string& fullPath)
     }
     WriteLog("CAnimDoc::ReadSprites: END");
     return true;
+}
+
+CSprite* CAnimDoc::AddStickerFromRecord(int32_t number, int32_t x, int32_t y, bool flipped)
+{
+    const char* imageName = StickerImageName(number);
+    if (imageName == nullptr) {
+        // A damaged record: no sticker has that number. The records after it
+        // may still be good.
+        WriteLog("CAnimDoc::ReadSprites: no sticker %i", static_cast<int>(number));
+        return nullptr;
+    }
+    const POINT position = {x, y};
+    CSprite* sprite = AddSprite(imageName, number, &position);
+    if (sprite != nullptr)
+        sprite->SetFlip(flipped);
+    return sprite;
+}
+
+CStickerRecords CAnimDoc::TakeRecords()
+{
+    CStickerRecords records;
+    CSpriteList& sprites = GetSprites();
+    for (CSprite* sprite = sprites.Last(); sprite != nullptr; sprite = sprites.Previous()) {
+        if (sprite->GetLayer() >= CSprite::kNewLayer)
+            records.push_back(CStickerRecord{sprite->GetNumber(), sprite->GetX(), sprite->GetY(), sprite->GetLayer(),
+                                             sprite->IsFlipped() ? 1 : 0});
+    }
+    return records;
+}
+
+void CAnimDoc::ShowRecords(const CStickerRecords& records)
+{
+    // Every sticker goes and the records' come, bottom first, each on top;
+    // the corner pieces stay as they are.
+    CSpriteList& sprites = GetSprites();
+    std::vector<CSprite*> stickers;
+    for (CSprite* sprite = sprites.Last(); sprite != nullptr; sprite = sprites.Previous()) {
+        if (sprite->GetLayer() >= CSprite::kNewLayer)
+            stickers.push_back(sprite);
+    }
+    for (CSprite* sticker : stickers) {
+        sticker->Invalidate(sticker->GetRect());
+        delete sprites.Remove(sticker);
+    }
+    for (const CStickerRecord& record : records)
+        AddStickerFromRecord(record.number, record.x, record.y, record.flipped != 0);
+}
+
+void CAnimDoc::StickersChanged()
+{
+    History().Record(TakeRecords());
+}
+
+bool CAnimDoc::Undo()
+{
+    StickersChanged();
+    if (!History().CanUndo())
+        return false;
+    ShowRecords(History().Undo());
+    return true;
+}
+
+CAnimDoc::RedoResult CAnimDoc::Redo(int32_t spriteLimit)
+{
+    StickersChanged();
+    CPageHistory& history = History();
+    if (!history.CanRedo())
+        return kNothingToRedo;
+    const size_t others = static_cast<size_t>(GetSprites().Count()) - history.Current().size();
+    if (others + history.NextRedo().size() > static_cast<size_t>(spriteLimit))
+        return kRedoRefused;
+    ShowRecords(history.Redo());
+    return kRedone;
+}
+
+void CAnimDoc::RevertToLastStep()
+{
+    if (History().Knows())
+        ShowRecords(History().Current());
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "pages/AnimDocBase.h"
+#include "pages/Catalogue.h"
+#include "pages/PageHistory.h"
+#include "pages/PageSelector.h"
 
 #include <string>
 
@@ -31,8 +34,27 @@ public:
     bool WriteSprites(const std::string& fullPath);
     bool ReadSprites(const std::string& fullPath);
 
+    // Undo and redo on the current page, whose history lasts while the
+    // program runs. Undo is false, changing nothing, with nothing to undo; a
+    // redo that would bring the page's sprites over the limit is refused.
+    enum RedoResult { kNothingToRedo, kRedone, kRedoRefused };
+    bool Undo();
+    RedoResult Redo(int32_t spriteLimit);
+    // The page back as its history last saw it: a sticker carried since
+    // goes back where it was peeled, or away when it was new.
+    void RevertToLastStep();
+    // Makes a step of the change when the stickers' records changed.
+    void StickersChanged() override;
+    const CPageHistory& CurrentHistory() const { return m_histories[g_pageSelector.CurrentPage()]; }
+
 private:
     std::string CurrentPageFilePath() const;
+    CStickerRecords TakeRecords();
+    void ShowRecords(const CStickerRecords& records);
+    CSprite* AddStickerFromRecord(int32_t number, int32_t x, int32_t y, bool flipped);
+    CPageHistory& History() { return m_histories[g_pageSelector.CurrentPage()]; }
+
+    CPageHistory m_histories[kPageCount];
 
     // The window that takes the backgrounds: the main window, from the
     // first page built at start-up on.

@@ -40,6 +40,8 @@ public:
     // cannot be read. The document keeps ownership.
     CSprite* AddSprite(const char* fileName, int32_t number, const POINT* position);
     void AddCornerPiece(const CornerPieceRecord& record);
+    // Told by the view once a change of the stickers is complete.
+    virtual void StickersChanged() {}
 
     CPackedDIB* GetBackground() const { return m_pBackground.get(); }
     CSpriteList& GetSprites() { return m_sprites; }
