@@ -23,6 +23,11 @@ void CAlbumPageViewHost::ShowMoveHintOnce(HWND owner)
     ShowHintOnce(g_moveHint, owner, "MoveStkrDialogBkg");
 }
 
+void CAlbumPageViewHost::ShowNewStickerHintOnce(HWND owner)
+{
+    ShowHintOnce(g_newStickerHint, owner, "NewStkrDialogBkg");
+}
+
 CPlakoraDoc::~CPlakoraDoc() = default;
 
 CPlakoraView::~CPlakoraView() = default;

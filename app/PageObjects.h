@@ -24,6 +24,7 @@ public:
     void ReleasePaletteChoice() override;
     void EndToolMode() override;
     void ShowMoveHintOnce(HWND owner) override;
+    void ShowNewStickerHintOnce(HWND owner) override;
 };
 
 extern CPlakoraDoc g_pageDocument;
