@@ -46,16 +46,22 @@ VIAddVersionKey LegalCopyright "${PUBLISHER}"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
-!define MUI_COMPONENTSPAGE_NODESC
-!define MUI_UNCOMPONENTSPAGE_TEXT_TOP "${PRODUCT} will be removed. The child's album (the save2 folder and options2.dta) is kept unless you tick the box below."
 
 !insertmacro MUI_PAGE_WELCOME
+; Not an agreement: the pictures and lettering come from other people's work
+; under these licences.
+!define MUI_LICENSEPAGE_TEXT_TOP "${PRODUCT} is made with pictures and lettering from other people's work, under these licences."
+!define MUI_LICENSEPAGE_TEXT_BOTTOM " "
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${DIST}/Licences.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_COMPONENTSPAGE_NODESC
+!define MUI_COMPONENTSPAGE_TEXT_TOP "${PRODUCT} will be removed from this computer. The child's album (the save2 folder and options2.dta) is kept for another install unless you tick the box below."
+!define MUI_COMPONENTSPAGE_TEXT_COMPLIST " "
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
