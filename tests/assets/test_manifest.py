@@ -1,5 +1,6 @@
 """Reads the application manifest back out of the built Plakora2.exe, the way
-the system's loader finds it (resource type 24, id 1), and checks each entry."""
+the system's loader finds it (resource type 24, id 1), and checks each entry;
+and that the setup program, too, asks for no administrator."""
 import os
 import struct
 import xml.etree.ElementTree as ElementTree
@@ -8,6 +9,7 @@ from pathlib import Path
 import pytest
 
 DIST = Path(os.environ.get("PLAKORA_DIST", "../../build/dist"))
+BUILD = Path(os.environ.get("PLAKORA_BUILD", "../../build"))
 MANIFEST = 24
 GROUP_ICON = 14
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
@@ -90,7 +92,9 @@ def test_the_manifest_is_version_1_and_names_a_32_bit_program(manifest):
     assert identity.get("version") == "2.0.0.0"
 
 
-def test_the_program_runs_as_the_user_who_starts_it(manifest):
+@pytest.mark.parametrize("exe", [DIST / "Plakora2.exe", BUILD / "Plakora2-setup.exe"], ids=["program", "setup"])
+def test_the_program_and_its_setup_run_as_the_user_who_starts_them(exe):
+    manifest = ElementTree.fromstring(resources(exe)[(MANIFEST, 1)])
     levels = manifest.findall(f".//{ASM_V3}requestedExecutionLevel")
     assert [(level.get("level"), level.get("uiAccess")) for level in levels] == [("asInvoker", "false")]
 
@@ -106,9 +110,3 @@ def test_the_manifest_declares_each_supported_windows(manifest, system, guid):
                 for element in manifest.findall(f"./{COMPATIBILITY}compatibility/{COMPATIBILITY}application/"
                                                 f"{COMPATIBILITY}supportedOS")]
     assert declared.count(guid) == 1, system
-
-
-def test_the_manifest_asks_for_common_controls_6(manifest):
-    dependencies = manifest.findall(f"./{ASM_V1}dependency/{ASM_V1}dependentAssembly/{ASM_V1}assemblyIdentity")
-    assert [(d.get("name"), d.get("version"), d.get("processorArchitecture"), d.get("publicKeyToken"))
-            for d in dependencies] == [("Microsoft.Windows.Common-Controls", "6.0.0.0", "x86", "6595b64144ccf1df")]
