@@ -14,6 +14,7 @@
 #include "files/File.h"
 #include "support/CheckFile.h"
 #include "support/FileManager.h"
+#include "support/Guard.h"
 #include "support/Initialization.h"
 #include "support/Log.h"
 
@@ -37,7 +38,7 @@ std::string MissingFileText(const std::string& path)
 
 }  // namespace
 
-LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
@@ -88,6 +89,11 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     default:
         return ::DefWindowProcA(hWnd, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GuardedCall("MainWindowProc", LRESULT(0), [=] { return MainWindowMessage(hWnd, message, wParam, lParam); });
 }
 
 LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)

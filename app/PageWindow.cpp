@@ -3,6 +3,7 @@
 #include "app/AlbumScreen.h"
 #include "app/PageObjects.h"
 #include "controls/CursorSet.h"
+#include "support/Guard.h"
 
 CWindowTemplate* g_pPageWindow = nullptr;
 
@@ -75,7 +76,7 @@ void FreePageWindow()
     g_pPageWindow = nullptr;
 }
 
-LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT PageWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
@@ -106,4 +107,9 @@ LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     default:
         return ::DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GuardedCall("PageWindowProc", LRESULT(0), [=] { return PageWindowMessage(window, message, wParam, lParam); });
 }

@@ -1,5 +1,7 @@
 #include "audio/MultimediaTimer.h"
 
+#include "support/Guard.h"
+
 CMultimediaTimer::~CMultimediaTimer()
 {
     Stop();
@@ -49,20 +51,26 @@ void CMultimediaTimer::Stop()
 void CALLBACK CMultimediaTimer::OnTimer(UINT timerId, UINT /*message*/, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
 {
     CMultimediaTimer* timer = reinterpret_cast<CMultimediaTimer*>(user);
-    if (timer->m_tick(timer->m_context))
-        return;
+    GuardedCall("CMultimediaTimer::OnTimer", false, [timer, timerId] { return timer->OnTick(timerId); });
+}
+
+bool CMultimediaTimer::OnTick(UINT timerId)
+{
+    if (m_tick(m_context))
+        return true;
     UINT period = 0;
     {
-        std::lock_guard<std::mutex> lock(timer->m_lock);
+        std::lock_guard<std::mutex> lock(m_lock);
         // A stop from the main thread may have come first.
-        if (timer->m_timerId != timerId)
-            return;
-        timer->m_timerId = 0;
-        period = timer->m_period;
-        timer->m_period = 0;
+        if (m_timerId != timerId)
+            return false;
+        m_timerId = 0;
+        period = m_period;
+        m_period = 0;
     }
     // From the timer's own thread the kill does not wait for this callback.
     ::timeKillEvent(timerId);
     if (period != 0)
         ::timeEndPeriod(period);
+    return false;
 }

@@ -22,6 +22,8 @@ public:
 
 private:
     static void CALLBACK OnTimer(UINT timerId, UINT message, DWORD_PTR user, DWORD_PTR, DWORD_PTR);
+    // The callback's body: false once the timer has ended.
+    bool OnTick(UINT timerId);
     // Guards the event and the period: a stop from the main thread and one
     // from a tick end them once.
     std::mutex m_lock;
