@@ -104,6 +104,9 @@ static LRESULT PageWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_MOUSEMOVE:
         OnMouseMove(window, wParam, lParam);
         return 0;
+    case WM_CAPTURECHANGED:
+        g_pageView.OnCaptureChanged(window, reinterpret_cast<HWND>(lParam));
+        return 0;
     default:
         return ::DefWindowProcA(window, message, wParam, lParam);
     }
