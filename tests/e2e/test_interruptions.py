@@ -12,7 +12,7 @@ from album import (Sticker, assert_at_rest, button_middle, centred, close_face, 
                    on_screen, opaque_point, options_file, palette, pointer, saved, sticker_size, tool,
                    wait_for_face, wait_for_page, wait_for_palette_look, wait_for_tool_look)
 from plakora import bitmap_dialog, cover_window, probe, probe_state, wait_until, xdotool
-from printing import press_print_dialog
+from printing import press_print_dialog, wait_for_print_dialog
 from test_screens import PAGE, RELEASED
 # The same start and the same held-button clean-up as the sticker tests.
 from test_stickers import no_button_left_held, started  # noqa: F401
@@ -151,17 +151,26 @@ def test_the_end_of_the_session_saves_the_page_and_the_options_without_the_endin
     assert copy.running()
 
 
-def test_a_close_from_outside_waits_for_the_information_screen_then_ends_normally(make_plakora):
+@pytest.mark.parametrize("dialog", ["information", "print"])
+def test_a_close_from_outside_waits_for_the_open_dialog_then_ends_normally(make_plakora, dialog):
     copy = make_plakora()
-    art = started(copy, pages={1: [Sticker(7, 300, 200)]})
-    copy.key("i")
-    about = wait_for_face(copy, "AboutDialogBkg")
+    started(copy, pages={1: [Sticker(7, 300, 200)]})
+    if dialog == "information":
+        copy.key("i")
+        about = wait_for_face(copy, "AboutDialogBkg")
+    else:
+        copy.key("p")
+        wait_for_print_dialog()
     probe("close")
     time.sleep(2.5)
-    # Still the information screen, not the ending screen over it.
-    assert bitmap_dialog()["rect"] == about["rect"]
+    # Still the same dialog, and no ending screen over it.
+    if dialog == "information":
+        assert bitmap_dialog()["rect"] == about["rect"]
+        close_face(copy, "AboutDialogBkg")
+    else:
+        assert bitmap_dialog() is None
+        press_print_dialog("cancel")
     assert copy.log_contains("WM_CLOSE waits for the dialog")
-    close_face(copy, "AboutDialogBkg")
     close_face(copy, "EndingScrnDialogBkg")
     assert copy.wait_exit(30) == 0
     assert saved(copy, 1) == [Sticker(7, 300, 200)]
