@@ -164,9 +164,23 @@ void CAlbumScreen::ReleasePaletteChoice()
 {
     if (m_chosenPalette == kNoIdentifier)
         return;
-    // A highlight from the program draws a palette button released.
-    SetHighlight(PaletteButtonWindow(m_chosenPalette), TRUE);
+    const HWND button = PaletteButtonWindow(m_chosenPalette);
+    // A highlight from the program draws a palette button released; the
+    // leave makes its procedure forget the chosen look too, which the next
+    // repaint would otherwise draw again beside the next chosen button.
+    SetHighlight(button, TRUE);
+    ::SendMessageA(button, WM_MOUSELEAVE, 0, 0);
     m_chosenPalette = kNoIdentifier;
+}
+
+void CAlbumScreen::ShowChosenTool(int identifier)
+{
+    // A hint's dialog took the focus and gave it back before the tool was
+    // chosen: drawn again now, the button shows that it is.
+    m_focusedTool = kNoIdentifier;
+    const HWND button = ToolButtonWindow(identifier);
+    if (button != nullptr)
+        ::InvalidateRect(button, nullptr, FALSE);
 }
 
 void CAlbumScreen::SetToolMode(int identifier)
