@@ -2,7 +2,22 @@ import subprocess
 
 import pytest
 
+import isolation
 from plakora import Plakora, program_windows, wait_until
+
+
+@pytest.fixture(scope="session", autouse=True)
+def own_display():
+    """Under ctest every test file gets a display, prefix and sound server of
+    its own, so the files can run side by side."""
+    if not isolation.wanted():
+        yield
+        return
+    own = isolation.Isolation().start()
+    try:
+        yield
+    finally:
+        own.stop()
 
 
 @pytest.fixture(autouse=True)
