@@ -58,9 +58,14 @@ class Isolation:
         _wait(lambda: subprocess.run(["xdpyinfo"], capture_output=True).returncode == 0, 10, "the display")
 
     def _copy_prefix(self):
-        base = os.environ.get("WINEPREFIX") or str(Path(__file__).resolve().parents[2] / "build" / "wine-prefix")
+        # A prefix no program runs in (tools/test makes one): a prefix in use
+        # changes under the copy.
+        base = os.environ.get("PLAKORA_E2E_PREFIX") or os.environ.get("WINEPREFIX") or \
+            str(Path(__file__).resolve().parents[2] / "build" / "wine-prefix")
         prefix = self.folder / "prefix"
-        subprocess.run(["cp", "-a", base, str(prefix)], check=True)
+        copied = subprocess.run(["cp", "-a", base, str(prefix)], capture_output=True, text=True)
+        if copied.returncode != 0:
+            raise RuntimeError(f"the Wine prefix {base} could not be copied: {copied.stderr.strip()}")
         self._set("WINEPREFIX", str(prefix))
 
     def _start_sound(self):

@@ -67,6 +67,19 @@ plakora_prepare_prefix() {
     echo "$version" > "$stamp"
 }
 
+# A copy of the prefix that no program ever runs in, made once per prefix:
+# each end-to-end test file copies it for a prefix of its own, while the unit
+# tests go on using the private prefix itself.
+plakora_snapshot_prefix() {
+    local snapshot="$PLAKORA_BUILD/wine-prefix-e2e"
+    if ! cmp -s "$WINEPREFIX/.plakora-wine" "$snapshot/.plakora-wine"; then
+        wineserver -w
+        rm -rf "$snapshot"
+        cp -a "$WINEPREFIX" "$snapshot"
+    fi
+    export PLAKORA_E2E_PREFIX="$snapshot"
+}
+
 # Ends every Wine process of the prefix and waits for them, so that none is
 # still talking to the display when it goes.
 plakora_stop_wine() {
