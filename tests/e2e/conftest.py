@@ -3,7 +3,7 @@ import subprocess
 import pytest
 
 import isolation
-from plakora import Plakora, program_windows, wait_until
+from plakora import Plakora, program_windows, wait_until, xdotool
 
 
 @pytest.fixture(scope="session", autouse=True)
@@ -27,6 +27,15 @@ def no_program_left_over():
         subprocess.run(["wineserver", "-k"], timeout=30)
         wait_until(lambda: not program_windows(), 20, what="an old window to go")
     yield
+
+
+@pytest.fixture(autouse=True)
+def no_button_left_held():
+    """A test that fails while it holds a mouse button lets it go, so the
+    next one starts with the buttons up."""
+    yield
+    xdotool("mouseup", 1, check=False)
+    xdotool("mouseup", 3, check=False)
 
 
 @pytest.fixture

@@ -3,11 +3,8 @@
 
 PLAKORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 PLAKORA_BUILD=${PLAKORA_BUILD:-$PLAKORA_ROOT/build}
-export WINEPREFIX=${WINEPREFIX:-$PLAKORA_BUILD/wine-prefix}
-export WINEARCH=win32
-export WINEDEBUG=${WINEDEBUG:--all}
-# No .NET or HTML engine is wanted: Wine would offer to download them.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# shellcheck source=tools/lib/wine-env.sh
+source "$PLAKORA_ROOT/tools/lib/wine-env.sh"
 
 # shellcheck source=tools/lib/packages.sh
 source "$PLAKORA_ROOT/tools/lib/packages.sh"
