@@ -1,6 +1,9 @@
 #include "graphics/KeyedImage.h"
 
+#include "graphics/RowCopy.h"
+
 #include <cstring>
+
 
 CKeyedImage::CKeyedImage(std::unique_ptr<CPackedDIB> image, DWORD colourKey)
     : m_pImage(std::move(image)), m_colourKey(colourKey)
@@ -78,20 +81,22 @@ void CKeyedImage::Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG wid
         return;
     const LONG firstColumn = sourceX + span.firstColumn;
     const LONG endColumn = sourceX + span.endColumn;
-    const LONG shift = destX - sourceX;
-    // Bottom row first, as the rows lie in memory.
-    for (LONG i = span.endRow - 1; i >= span.firstRow; --i) {
-        const LONG y = sourceY + i;
-        const BYTE* sourceRow = m_pImage->PixelAddress(0, y);
-        BYTE* destRow = destination.PixelAddress(0, destY + i);
+    const size_t sourceStride = m_pImage->GetStride();
+    const size_t destStride = destination.GetStride();
+    // Bottom row first, as the rows lie in memory; both rows are addressed
+    // from the copy's first column.
+    const LONG lastRow = span.endRow - 1;
+    const BYTE* sourceRow = m_pImage->PixelAddress(firstColumn, sourceY + lastRow);
+    BYTE* destRow = destination.PixelAddress(destX + span.firstColumn, destY + lastRow);
+    for (LONG y = sourceY + lastRow; y >= sourceY + span.firstRow; --y, sourceRow += sourceStride, destRow += destStride) {
         const Run* run = m_runs.data() + m_rowRuns[y];
         const Run* const end = m_runs.data() + m_rowRuns[y + 1];
         for (; run != end && run->begin < endColumn; ++run) {
             const LONG begin = run->begin > firstColumn ? run->begin : firstColumn;
             const LONG stop = run->end < endColumn ? run->end : endColumn;
             if (begin < stop)
-                std::memcpy(destRow + 3 * static_cast<size_t>(begin + shift), sourceRow + 3 * static_cast<size_t>(begin),
-                            3 * static_cast<size_t>(stop - begin));
+                CopyRun(destRow + 3 * static_cast<size_t>(begin - firstColumn),
+                        sourceRow + 3 * static_cast<size_t>(begin - firstColumn), 3 * static_cast<size_t>(stop - begin));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "files/File.h"
 #include "graphics/ImageFileForm.h"
+#include "graphics/RowCopy.h"
 #include "support/Log.h"
 
 #include <algorithm>
@@ -268,9 +269,12 @@ void CPackedDIB::CopyRows(CPackedDIB* destination, LONG destX, LONG destY, LONG 
                           static_cast<size_t>(destination->Height() - 1 - (destY + i)) * destStride +
                           3 * static_cast<size_t>(destX + span.firstColumn);
         if (!mirrored && colourKey == kNoColourKey) {
-            // Whole rows as one block; memmove because an image may be
-            // copied onto itself.
-            std::memmove(destPixel, sourcePixel, 3 * columns);
+            // Whole rows as one block; memmove when the image is copied onto
+            // itself.
+            if (topFirst)
+                std::memmove(destPixel, sourcePixel, 3 * columns);
+            else
+                CopyRun(destPixel, sourcePixel, 3 * columns);
             continue;
         }
         const ptrdiff_t step = mirrored ? -3 : 3;
