@@ -2,6 +2,7 @@
 
 #include "files/File.h"
 #include "files/SafeSave.h"
+#include "graphics/SharedImages.h"
 #include "pages/Catalogue.h"
 #include "pages/PageSelector.h"
 #include "support/Log.h"
@@ -14,13 +15,27 @@ const char kPageFileTag[] = "PLAKORA2";
 const char kWrongText[] = "CAnimDoc::ReadSprites: file text is wrong";
 const char kWrongVersion[] = "CAnimDoc::ReadSprites: file version number is wrong";
 
+// While an album document lives, each sticker image and corner-piece image
+// is read once and shared by all its sprites. A plain pointer, so that no
+// order of static destructors at exit can matter.
+CSharedImages* g_pAlbumImages = nullptr;
+
 }  // namespace
 
-CAnimDoc::~CAnimDoc() = default;
+CAnimDoc::~CAnimDoc()
+{
+    CSprite::ShareImages(nullptr);
+    delete g_pAlbumImages;
+    g_pAlbumImages = nullptr;
+}
 
 bool CAnimDoc::LoadPageContent(HWND window, const char* backgroundName, const CornerPieceRecord* cornerTable)
 {
     m_hWindow = window;
+    if (g_pAlbumImages == nullptr) {
+        g_pAlbumImages = new CSharedImages(kStickerCount + kCornerPieceCount);
+        CSprite::ShareImages(g_pAlbumImages);
+    }
     // Corner pieces go only onto the page whose background came: otherwise
     // they would pile up on the page that stayed.
     if (!SetBackgroundFromFile(window, backgroundName))
