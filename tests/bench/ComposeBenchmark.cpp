@@ -163,36 +163,40 @@ int main()
     std::printf("compose_full_touched_bytes: %u\n", static_cast<unsigned>(wholeBytes));
     CompareWithMemcpy("compose_full_us", "compose_full_vs_memcpy_touched", wholeBytes, [&] { view.Compose(nullptr); });
 
-    // Where the time goes: the background copy alone, and the stickers alone,
-    // into the page buffer (a DIB section) and into plain memory.
-    CPackedDIB& buffer = *view.GetBuffer();
-    CPackedDIB& background = *document.GetBackground();
-    CPackedDIB plain(buffer.Width(), buffer.Height());
-    auto drawStickers = [&](CPackedDIB& to) {
-        CSpriteList& list = document.GetSprites();
-        for (CSprite* sprite = list.Last(); sprite != nullptr; sprite = list.Previous())
-            sprite->Draw(to, &whole);
-    };
-    for (CPackedDIB* to : {&buffer, &plain}) {
-        std::vector<double> copies, draws;
-        for (int run = 0; run < kRuns; ++run) {
-            copies.push_back(1e6 * PerCall([&] {
-                background.Blit(to, 0, 0, whole.right, whole.bottom, 0, 0, CPackedDIB::kNoColourKey);
-            }));
-            draws.push_back(1e6 * PerCall([&] { drawStickers(*to); }));
-        }
-        Print(to == &buffer ? "compose_background_us" : "compose_background_plain_us", copies);
-        Print(to == &buffer ? "compose_stickers_us" : "compose_stickers_plain_us", draws);
-    }
-    std::vector<double> plainCopies;
-    for (int run = 0; run < kRuns; ++run)
-        plainCopies.push_back(1e6 * Memcpy(background.GetByteSize()).PerCall());
-    Print("memcpy_background_us", plainCopies);
-
     const RECT drag = {300, 200, 450, 350};
     const size_t dragBytes = TouchedBytes(document.GetSprites(), drag);
     std::printf("drag_touched_bytes: %u\n", static_cast<unsigned>(dragBytes));
     CompareWithMemcpy("drag_compose_us", "drag_compose_vs_memcpy_touched", dragBytes, [&] { view.Compose(&drag); });
+
+    // Where the time goes: the background's copy alone and the stickers
+    // alone, into the page buffer (a DIB section) and into plain memory.
+    CPackedDIB& background = *document.GetBackground();
+    CPackedDIB plain(whole.right, whole.bottom);
+    const struct {
+        const char* background;
+        const char* stickers;
+        const RECT& area;
+        CPackedDIB& to;
+    } parts[] = {{"compose_background_us", "compose_stickers_us", whole, *view.GetBuffer()},
+                 {"compose_background_plain_us", "compose_stickers_plain_us", whole, plain},
+                 {"drag_background_us", "drag_stickers_us", drag, *view.GetBuffer()}};
+    for (const auto& part : parts) {
+        std::vector<double> copies, draws;
+        for (int run = 0; run < kRuns; ++run) {
+            copies.push_back(1e6 * PerCall([&] {
+                background.Blit(&part.to, part.area.left, part.area.top, part.area.right - part.area.left,
+                                part.area.bottom - part.area.top, part.area.left, part.area.top,
+                                CPackedDIB::kNoColourKey);
+            }));
+            draws.push_back(1e6 * PerCall([&] {
+                CSpriteList& list = document.GetSprites();
+                for (CSprite* sprite = list.Last(); sprite != nullptr; sprite = list.Previous())
+                    sprite->Draw(part.to, &part.area);
+            }));
+        }
+        Print(part.background, copies);
+        Print(part.stickers, draws);
+    }
 
     std::vector<double> steps;
     for (int run = 0; run < kRuns; ++run) {
