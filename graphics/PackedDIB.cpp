@@ -261,12 +261,13 @@ void CPackedDIB::CopyRows(CPackedDIB* destination, LONG destX, LONG destY, LONG 
     // itself keeps the top-first order, on which an overlap's result depends.
     const bool topFirst = destination == this;
     const LONG rows = span.endRow - span.firstRow;
+    const LONG sourceBottom = Height() - 1 - sourceY;
+    const LONG destBottom = destination->Height() - 1 - destY;
     for (LONG r = 0; r < rows; ++r) {
         const LONG i = topFirst ? span.firstRow + r : span.endRow - 1 - r;
-        const BYTE* sourcePixel = m_pPixels + static_cast<size_t>(Height() - 1 - (sourceY + i)) * sourceStride +
-                                  3 * static_cast<size_t>(firstRead);
-        BYTE* destPixel = destination->m_pPixels +
-                          static_cast<size_t>(destination->Height() - 1 - (destY + i)) * destStride +
+        const BYTE* sourcePixel =
+            m_pPixels + static_cast<size_t>(sourceBottom - i) * sourceStride + 3 * static_cast<size_t>(firstRead);
+        BYTE* destPixel = destination->m_pPixels + static_cast<size_t>(destBottom - i) * destStride +
                           3 * static_cast<size_t>(destX + span.firstColumn);
         if (!mirrored && colourKey == kNoColourKey) {
             // Whole rows as one block; memmove when the image is copied onto
