@@ -56,7 +56,6 @@ void CAnimView::Repaint(HWND pageWindow)
     const RECT whole = m_pDocument->GetBackground()->GetRect();
     AddDirtyRect(whole);
     FlushDirty(pageWindow);
-    AddDirtyRect(whole);
 }
 
 CSprite* CAnimView::StickerAt(int x, int y) const

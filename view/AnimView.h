@@ -20,8 +20,7 @@ public:
     void Compose(const RECT* rect) override;
     bool NewBackground(HWND window, CPackedDIB* background) override;
     void OnSpriteAdded(CSprite* sprite) override;
-    // From the page window's paint message: the whole page is shown now and
-    // once more at the next idle flush.
+    // From the page window's paint message: the whole page is shown now.
     void Repaint(HWND pageWindow);
 
     // The mouse on the page, in page pixels, from the page window. A left
