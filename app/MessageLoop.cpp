@@ -5,6 +5,7 @@
 #include "app/PageWindow.h"
 
 #include <windows.h>
+#include <mmsystem.h>
 
 int g_appActive = 1;
 
@@ -17,6 +18,9 @@ const DWORD kIdleStepMs = 10;
 int RunMessageLoop()
 {
     MSG msg;
+    // The page is flushed at most once a step; between steps the loop waits
+    // for input, so a message is handled the moment it comes.
+    DWORD lastFlush = ::timeGetTime() - kIdleStepMs;
     for (;;) {
         if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (::GetMessageA(&msg, nullptr, 0, 0) == 0)
@@ -24,10 +28,15 @@ int RunMessageLoop()
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         } else if (g_appActive) {
-            const HWND pageWindow = PageWindowHandle();
-            if (g_mainHandler.Phase() == CMainHandler::kAlbumRunning && pageWindow != nullptr)
-                g_pageView.FlushDirty(pageWindow);
-            ::Sleep(kIdleStepMs);
+            DWORD sinceFlush = ::timeGetTime() - lastFlush;
+            if (sinceFlush >= kIdleStepMs) {
+                const HWND pageWindow = PageWindowHandle();
+                if (g_mainHandler.Phase() == CMainHandler::kAlbumRunning && pageWindow != nullptr)
+                    g_pageView.FlushDirty(pageWindow);
+                lastFlush = ::timeGetTime();
+                sinceFlush = 0;
+            }
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kIdleStepMs - sinceFlush, QS_ALLINPUT);
         } else {
             ::WaitMessage();
         }
