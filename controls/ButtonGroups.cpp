@@ -66,12 +66,16 @@ ButtonLayout g_paletteButtonLayout[CPaletteButtons::kWindowCount] = {
 };
 
 CButtonGroup::CButtonGroup(int faceCount, int windowCount)
-    : m_pFaces(new CButtonFace[faceCount]), m_faceCount(faceCount), m_windowCount(windowCount)
+    : m_pFaces(new CButtonFace[faceCount]),
+      m_faceCount(faceCount),
+      m_windowCount(windowCount),
+      m_pSetLoaded(new bool[(faceCount + windowCount - 1) / windowCount]())
 {
 }
 
 CButtonGroup::~CButtonGroup()
 {
+    delete[] m_pSetLoaded;
     delete[] m_pFaces;
 }
 
@@ -89,10 +93,27 @@ void CButtonGroup::UnsubclassAll()
 
 void CButtonGroup::LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND mainWindow)
 {
-    for (int i = 0; i < m_faceCount; ++i) {
+    const int sets = (m_faceCount + m_windowCount - 1) / m_windowCount;
+    for (int i = 0; i < m_faceCount; ++i)
         m_pFaces[i].SetDescriptor(descriptorOf(i));
-        m_pFaces[i].LoadFace(mainWindow);
-    }
+    for (int set = 0; set < sets; ++set)
+        m_pSetLoaded[set] = false;
+    m_hFaceWindow = mainWindow;
+    LoadSet(0);
+}
+
+bool CButtonGroup::IsSetLoaded(int index) const
+{
+    return index >= 0 && index < m_faceCount && m_pSetLoaded[index / m_windowCount];
+}
+
+void CButtonGroup::LoadSet(int set)
+{
+    const int first = set * m_windowCount;
+    const int end = first + m_windowCount < m_faceCount ? first + m_windowCount : m_faceCount;
+    for (int i = first; i < end; ++i)
+        m_pFaces[i].LoadFace(m_hFaceWindow);
+    m_pSetLoaded[set] = true;
 }
 
 void CButtonGroup::CreateButtons(HWND parent, ButtonLayout* layout)
@@ -113,6 +134,8 @@ void CButtonGroup::DrawButton(HDC dc, int requested, int faceIndex, const POINT*
 {
     if (faceIndex < 0 || faceIndex >= m_faceCount)
         return;
+    if (!m_pSetLoaded[faceIndex / m_windowCount])
+        LoadSet(faceIndex / m_windowCount);
     m_pFaces[faceIndex].SetFaceState(dc, requested, destination != nullptr ? *destination : POINT{0, 0});
 }
 

@@ -35,8 +35,12 @@ public:
     virtual void SubclassAll();
     virtual void UnsubclassAll();
 
-    // Face i is read as descriptorOf(i) names it.
+    // Face i is read as descriptorOf(i) names it. The faces the windows show
+    // together (the first set of the palette) are read now; every further
+    // set is read as a whole the first time one of its faces is drawn.
     void LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND mainWindow);
+    // Whether the set holding face `index` has been read.
+    bool IsSetLoaded(int index) const;
     // Creates a window for each of the group's rows and keeps the table.
     void CreateButtons(HWND parent, ButtonLayout* layout);
     void DrawButton(HDC dc, int requested, int faceIndex, const POINT* destination);
@@ -51,10 +55,16 @@ protected:
     // The subclass object of the group's kind that belongs to row `index`.
     virtual CSubClass& SubClassOf(int index) = 0;
 
+    void LoadSet(int set);
+
     CButtonFace* m_pFaces;
     int m_faceCount;
     int m_windowCount;
     ButtonLayout* m_pLayout = nullptr;
+    // One flag a set of m_windowCount faces; the window the faces are made
+    // for is kept for the sets read later.
+    bool* m_pSetLoaded;
+    HWND m_hFaceWindow = nullptr;
 };
 
 class CStartButtons : public CButtonGroup
