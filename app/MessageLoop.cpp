@@ -3,6 +3,7 @@
 #include "app/MainHandler.h"
 #include "app/PageObjects.h"
 #include "app/PageWindow.h"
+#include "controls/ButtonGroups.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -27,6 +28,9 @@ int RunMessageLoop()
                 break;
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
+        } else if (ReadWaitingFaces()) {
+            // Button faces that no screen has shown yet, read while nothing
+            // else waits.
         } else if (g_appActive) {
             DWORD sinceFlush = ::timeGetTime() - lastFlush;
             if (sinceFlush >= kIdleStepMs) {

@@ -99,7 +99,17 @@ void CButtonGroup::LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND ma
     for (int set = 0; set < sets; ++set)
         m_pSetLoaded[set] = false;
     m_hFaceWindow = mainWindow;
-    LoadSet(0);
+    m_firstSetWaits = true;
+}
+
+bool CButtonGroup::ReadWaitingSet()
+{
+    if (!m_firstSetWaits)
+        return false;
+    if (!m_pSetLoaded[0])
+        LoadSet(0);
+    m_firstSetWaits = false;
+    return true;
 }
 
 bool CButtonGroup::IsSetLoaded(int index) const

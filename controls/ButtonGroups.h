@@ -36,9 +36,13 @@ public:
     virtual void UnsubclassAll();
 
     // Face i is read as descriptorOf(i) names it. The faces the windows show
-    // together (the first set of the palette) are read now; every further
-    // set is read as a whole the first time one of its faces is drawn.
+    // together (the first set of the palette) are read at the loop's next
+    // idle moment (ReadWaitingSet), so a screen that does not show them is
+    // not kept waiting; every further set is read as a whole. Whatever set
+    // is drawn before it has been read is read there and then.
     void LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND mainWindow);
+    // Reads the first set if it still waits; true when it did.
+    bool ReadWaitingSet();
     // Whether the set holding face `index` has been read.
     bool IsSetLoaded(int index) const;
     // Creates a window for each of the group's rows and keeps the table.
@@ -65,6 +69,7 @@ protected:
     // for is kept for the sets read later.
     bool* m_pSetLoaded;
     HWND m_hFaceWindow = nullptr;
+    bool m_firstSetWaits = false;
 };
 
 class CStartButtons : public CButtonGroup
@@ -126,6 +131,10 @@ extern CStartButtonSub g_startButtonSubs[CStartButtons::kWindowCount];
 extern CToolButtonSub g_toolButtonSubs[CToolButtons::kWindowCount];
 extern CTabButtonSub g_tabButtonSubs[CTabButtons::kWindowCount];
 extern CPaletteButtonSub g_paletteButtonSubs[CPaletteButtons::kWindowCount];
+
+// Reads the first set of the first group that still waits for it; true when
+// there was one. The message loop calls it whenever it has nothing to do.
+bool ReadWaitingFaces();
 
 extern CStartButtons g_startButtons;
 extern CToolButtons g_toolButtons;

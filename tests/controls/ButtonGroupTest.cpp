@@ -72,9 +72,12 @@ protected:
     CTestCanvas m_canvas{kCellSize, kCellSize};
 };
 
-TEST_F(ButtonGroupTest, OnlyTheFirstSetIsReadAtLoadAndEachOtherSetWhenOneOfItsFacesIsFirstDrawn)
+TEST_F(ButtonGroupTest, TheFirstSetIsReadAtTheIdleMomentAfterLoadAndEachOtherSetWhenOneOfItsFacesIsFirstDrawn)
 {
     m_group.LoadFaces(DescriptorOf, nullptr);
+    EXPECT_EQ((std::vector<bool>(kFaceCount, false)), Loaded());
+    EXPECT_TRUE(m_group.ReadWaitingSet());
+    EXPECT_FALSE(m_group.ReadWaitingSet());
     EXPECT_EQ((std::vector<bool>{true, true, false, false, false, false}), Loaded());
     EXPECT_TRUE(m_group.IsSetLoaded(1));
     EXPECT_FALSE(m_group.IsSetLoaded(2));
@@ -92,6 +95,7 @@ TEST_F(ButtonGroupTest, OnlyTheFirstSetIsReadAtLoadAndEachOtherSetWhenOneOfItsFa
 TEST_F(ButtonGroupTest, ASetIsReadOnceAndNotAgainWhenItsFilesGoLater)
 {
     m_group.LoadFaces(DescriptorOf, nullptr);
+    m_group.ReadWaitingSet();
     m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, 3, nullptr);
     for (const std::string& name : g_fileNames)
         ASSERT_TRUE(::DeleteFileA(name.c_str()));
@@ -101,9 +105,35 @@ TEST_F(ButtonGroupTest, ASetIsReadOnceAndNotAgainWhenItsFilesGoLater)
     EXPECT_EQ(FaceColour(0), m_canvas.At(0, 0));
 }
 
+TEST_F(ButtonGroupTest, AFirstSetDrawnBeforeTheIdleMomentIsReadThereAndNotAgain)
+{
+    m_group.LoadFaces(DescriptorOf, nullptr);
+    m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, 1, nullptr);
+    EXPECT_EQ(FaceColour(1), m_canvas.At(0, 0));
+    ASSERT_TRUE(::DeleteFileA(g_fileNames[0].c_str()));
+    m_group.ReadWaitingSet();
+    EXPECT_EQ((std::vector<bool>{true, true, false, false, false, false}), Loaded());
+}
+
+TEST_F(ButtonGroupTest, LoadingAgainReadsEverySetAfresh)
+{
+    m_group.LoadFaces(DescriptorOf, nullptr);
+    m_group.ReadWaitingSet();
+    m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, 4, nullptr);
+    const COLORREF changed = RGB(1, 2, 3);
+    for (const std::string& name : g_fileNames)
+        TempFolder::WriteBytes(name, fixtures::PackedFile(kCellSize, 2 * kCellSize, [=](LONG, LONG) { return changed; }));
+    m_group.LoadFaces(DescriptorOf, nullptr);
+    for (int face : {0, 4}) {
+        m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, face, nullptr);
+        EXPECT_EQ(changed, m_canvas.At(0, 0)) << face;
+    }
+}
+
 TEST_F(ButtonGroupTest, AFaceOutsideTheGroupDrawsNothingAndReadsNothing)
 {
     m_group.LoadFaces(DescriptorOf, nullptr);
+    m_group.ReadWaitingSet();
     for (int index : {-1, kFaceCount}) {
         m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, index, nullptr);
         EXPECT_FALSE(m_group.IsSetLoaded(index)) << index;
