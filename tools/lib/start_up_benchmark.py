@@ -5,6 +5,8 @@ one-window Win32 program started the same way in the same run.
   album   start to the album ready: title shown, Enter sent, the first and
           last palette buttons of the first set on the screen
   trivial start of the trivial program to its window's colour on the screen
+  idle    the share of a core the program uses with the album open and
+          nothing happening (100 stickers on the page)
   page turns, with 100 stickers on each of pages 1 and 2: Page Down / Up
           and a click on the next / previous arrow, from the input sent to
           the new page on the screen (the key's part less its 125 ms
@@ -163,6 +165,19 @@ def settle(seconds=0.5):
     return last
 
 
+def cpu_seconds(pid):
+    """User and system time of the process so far."""
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_share(pid, seconds):
+    """The share of one core the process used over the next seconds."""
+    before, started = cpu_seconds(pid), time.perf_counter()
+    time.sleep(seconds)
+    return (cpu_seconds(pid) - before) / (time.perf_counter() - started)
+
+
 def run_page_turns(folder, title_target, album_targets, turns):
     (folder / "save2").mkdir(exist_ok=True)
     (folder / "options2.dta").write_bytes(album.options_file())
@@ -176,6 +191,8 @@ def run_page_turns(folder, title_target, album_targets, turns):
         window = windows("Plakora 2")[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"], check=True)
         wait_for(album_targets, started)
+        settle()
+        idle = cpu_share(process.pid, 3.0)
         for turn in range(turns):
             for key in ("Next", "Prior"):
                 before = settle()
@@ -192,7 +209,7 @@ def run_page_turns(folder, title_target, album_targets, turns):
                 subprocess.run(["xdotool", "mousemove", "500", "740"], check=True)
     finally:
         end(process)
-    return keys, clicks, xdotools
+    return keys, clicks, xdotools, idle
 
 
 def summary(name, values, unit=""):
@@ -226,7 +243,8 @@ class Build:
         title, trivial = statistics.median(self.titles), statistics.median(trivials)
         print(f"title_minus_trivial{suffix}_median_s: {title - trivial:.3f}")
         print(f"title_vs_trivial{suffix}_median: {title / trivial:.2f}")
-        keys, clicks, xdotools = run_page_turns(self.folder, self.title_target, self.album_targets, turns)
+        keys, clicks, xdotools, idle = run_page_turns(self.folder, self.title_target, self.album_targets, turns)
+        print(f"album_idle_cpu{suffix}_percent: {100 * idle:.2f}")
         ms = lambda values: [1000 * v for v in values]  # noqa: E731
         print(f"page_turns{suffix}: {len(keys) + len(clicks)}")
         summary(f"page_key_to_painted{suffix}", ms(keys), "_ms")
