@@ -4,7 +4,13 @@ CKeyPress g_keyPress;
 
 void CKeyPress::Press(HWND owner, HWND button, int identifier, UINT lookMs)
 {
-    m_pending.push_back(Pending{button, identifier, lookMs});
+    try {
+        m_pending.push_back(Pending{button, identifier, lookMs});
+    } catch (...) {
+        // Out of memory the key is lost; nothing throws out of the window
+        // procedure.
+        return;
+    }
     if (m_pending.size() == 1)
         BeginLook(owner);
 }
