@@ -32,15 +32,21 @@ int RunMessageLoop()
             // Button faces that no screen has shown yet, read while nothing
             // else waits.
         } else if (g_appActive) {
-            DWORD sinceFlush = ::timeGetTime() - lastFlush;
-            if (sinceFlush >= kIdleStepMs) {
-                const HWND pageWindow = PageWindowHandle();
-                if (g_mainHandler.Phase() == CMainHandler::kAlbumRunning && pageWindow != nullptr)
+            // Only a message changes the page, so with nothing left to draw
+            // the loop sleeps until one comes.
+            DWORD wait = INFINITE;
+            const HWND pageWindow = PageWindowHandle();
+            if (g_mainHandler.Phase() == CMainHandler::kAlbumRunning && pageWindow != nullptr &&
+                !g_pageView.GetDirtyList().empty()) {
+                const DWORD sinceFlush = ::timeGetTime() - lastFlush;
+                if (sinceFlush >= kIdleStepMs) {
                     g_pageView.FlushDirty(pageWindow);
-                lastFlush = ::timeGetTime();
-                sinceFlush = 0;
+                    lastFlush = ::timeGetTime();
+                    continue;
+                }
+                wait = kIdleStepMs - sinceFlush;
             }
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, kIdleStepMs - sinceFlush, QS_ALLINPUT);
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
         } else {
             ::WaitMessage();
         }
