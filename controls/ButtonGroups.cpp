@@ -69,13 +69,12 @@ CButtonGroup::CButtonGroup(int faceCount, int windowCount)
     : m_pFaces(new CButtonFace[faceCount]),
       m_faceCount(faceCount),
       m_windowCount(windowCount),
-      m_pSetLoaded(new bool[(faceCount + windowCount - 1) / windowCount]())
+      m_setLoaded(static_cast<size_t>((faceCount + windowCount - 1) / windowCount), false)
 {
 }
 
 CButtonGroup::~CButtonGroup()
 {
-    delete[] m_pSetLoaded;
     delete[] m_pFaces;
 }
 
@@ -93,11 +92,9 @@ void CButtonGroup::UnsubclassAll()
 
 void CButtonGroup::LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND mainWindow)
 {
-    const int sets = (m_faceCount + m_windowCount - 1) / m_windowCount;
     for (int i = 0; i < m_faceCount; ++i)
         m_pFaces[i].SetDescriptor(descriptorOf(i));
-    for (int set = 0; set < sets; ++set)
-        m_pSetLoaded[set] = false;
+    m_setLoaded.assign(m_setLoaded.size(), false);
     m_hFaceWindow = mainWindow;
     m_firstSetWaits = true;
 }
@@ -106,7 +103,7 @@ bool CButtonGroup::ReadWaitingSet()
 {
     if (!m_firstSetWaits)
         return false;
-    if (!m_pSetLoaded[0])
+    if (!m_setLoaded[0])
         LoadSet(0);
     m_firstSetWaits = false;
     return true;
@@ -114,7 +111,7 @@ bool CButtonGroup::ReadWaitingSet()
 
 bool CButtonGroup::IsSetLoaded(int index) const
 {
-    return index >= 0 && index < m_faceCount && m_pSetLoaded[index / m_windowCount];
+    return index >= 0 && index < m_faceCount && m_setLoaded[index / m_windowCount];
 }
 
 void CButtonGroup::LoadSet(int set)
@@ -123,7 +120,7 @@ void CButtonGroup::LoadSet(int set)
     const int end = first + m_windowCount < m_faceCount ? first + m_windowCount : m_faceCount;
     for (int i = first; i < end; ++i)
         m_pFaces[i].LoadFace(m_hFaceWindow);
-    m_pSetLoaded[set] = true;
+    m_setLoaded[set] = true;
 }
 
 void CButtonGroup::CreateButtons(HWND parent, ButtonLayout* layout)
@@ -144,7 +141,7 @@ void CButtonGroup::DrawButton(HDC dc, int requested, int faceIndex, const POINT*
 {
     if (faceIndex < 0 || faceIndex >= m_faceCount)
         return;
-    if (!m_pSetLoaded[faceIndex / m_windowCount])
+    if (!m_setLoaded[faceIndex / m_windowCount])
         LoadSet(faceIndex / m_windowCount);
     m_pFaces[faceIndex].SetFaceState(dc, requested, destination != nullptr ? *destination : POINT{0, 0});
 }

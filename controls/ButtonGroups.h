@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 // One button window: where it stands and the command it sends. The window
 // is 0 until the button is created.
@@ -67,7 +68,7 @@ protected:
     ButtonLayout* m_pLayout = nullptr;
     // One flag a set of m_windowCount faces; the window the faces are made
     // for is kept for the sets read later.
-    bool* m_pSetLoaded;
+    std::vector<bool> m_setLoaded;
     HWND m_hFaceWindow = nullptr;
     bool m_firstSetWaits = false;
 };
