@@ -193,7 +193,7 @@ def run_page_turns(folder, title_target, album_targets, turns):
         wait_for(album_targets, started)
         settle()
         idle = cpu_share(process.pid, 3.0)
-        for turn in range(turns):
+        for _ in range(turns):
             for key in ("Next", "Prior"):
                 before = settle()
                 started = time.perf_counter()
