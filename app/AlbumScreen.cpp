@@ -4,6 +4,7 @@
 #include "app/PageWindow.h"
 #include "controls/ButtonGroups.h"
 #include "controls/DrawRules.h"
+#include "controls/KeyPress.h"
 #include "controls/SubClass.h"
 #include "pages/Catalogue.h"
 #include "pages/PageSelector.h"
@@ -192,11 +193,7 @@ void CAlbumScreen::SetToolMode(int identifier)
 
 void CAlbumScreen::PressButton(HWND mainWindow, int identifier)
 {
-    const HWND button = ToolButtonWindow(identifier);
-    SetHighlight(button, TRUE);
-    ::Sleep(kKeyPressMs);
-    SetHighlight(button, FALSE);
-    ::PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(identifier, 0), 0);
+    g_keyPress.Press(mainWindow, ToolButtonWindow(identifier), identifier, kKeyPressMs);
 }
 
 void CAlbumScreen::ToggleToolButton(HWND mainWindow, int identifier)

@@ -11,6 +11,7 @@
 #include "app/TitleScreen.h"
 #include "controls/CommandIds.h"
 #include "controls/CursorSet.h"
+#include "controls/KeyPress.h"
 #include "files/File.h"
 #include "support/CheckFile.h"
 #include "support/FileManager.h"
@@ -86,6 +87,11 @@ static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         return 0;
     case WM_COMMAND:
         return g_mainHandler.OnCommand(hWnd, wParam);
+    case WM_TIMER:
+        // A key's pressed look has run its time.
+        if (g_keyPress.OnTimer(hWnd, wParam))
+            return 0;
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
     case WM_MOUSEMOVE:
         g_mainHandler.OnMouseMove(hWnd);
         return 0;
