@@ -12,7 +12,7 @@ import pytest
 
 from album import close_face, on_screen, open_album, palette, prepare
 from plakora import wait_until
-from test_screens import Art
+from album import Art
 
 DESKTOP = (1280, 1024)
 SMALL = 360

@@ -9,14 +9,7 @@ import pytest
 from PIL import Image
 
 from album import Sticker, centred, on_screen, open_album, page_file, palette, prepare, saved, wait_for_page
-from plakora import xdotool
-from test_screens import Art
-
-
-@pytest.fixture(autouse=True)
-def no_button_left_held():
-    yield
-    xdotool("mouseup", 1, check=False)
+from album import Art
 
 
 def stick(copy, art, index, x, y):

@@ -17,7 +17,7 @@ import pytest
 
 from album import centred, close_face, on_screen, open_album, palette, saved, wait_for_page
 from plakora import WINE_RUN, Plakora
-from test_screens import Art
+from album import Art
 
 SETUP = Path(os.environ.get("PLAKORA_SETUP", Path(__file__).resolve().parents[2] / "build" / "Plakora2-setup.exe"))
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plakora2"

@@ -13,9 +13,9 @@ from album import (Sticker, assert_at_rest, button_middle, centred, close_face, 
                    wait_for_face, wait_for_page, wait_for_palette_look, wait_for_tool_look)
 from plakora import bitmap_dialog, cover_window, probe, probe_state, wait_until, xdotool
 from printing import press_print_dialog, wait_for_print_dialog
-from test_screens import PAGE, RELEASED
+from album import PAGE, RELEASED
 # The same start and the same held-button clean-up as the sticker tests.
-from test_stickers import no_button_left_held, started  # noqa: F401
+from album import started
 
 FLIP, REMOVE = 1004, 1005
 PAGE_SIZE = (844, 588)

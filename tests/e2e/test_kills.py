@@ -8,7 +8,7 @@ import time
 
 from album import PAGE_FILES, Sticker, open_album, page_file, prepare, saved, wait_for_page
 from plakora import xdotool
-from test_screens import Art
+from album import Art
 
 KILLS = int(os.environ.get("PLAKORA_KILLS", "15"))
 SEED = int(os.environ.get("PLAKORA_KILL_SEED", "11"))

@@ -19,7 +19,7 @@ from album import PAGE_FILES, cursor_hidden, on_screen, palette, pointer_free, p
 from album import open_album as open_album_of
 from plakora import bitmap_dialog, probe, wait_for_dialog, wait_for_no_dialog, wait_until, xdotool
 from printing import press_print_dialog
-from test_screens import Art
+from album import Art
 
 ACTIONS = int(os.environ.get("PLAKORA_SOAK_ACTIONS", "1500"))
 CHUNK = 150

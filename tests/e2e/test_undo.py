@@ -8,10 +8,10 @@ import time
 from album import (Ears, Sticker, assert_at_rest, centred, close_face, cursor_hidden, no_dialog_comes, on_screen,
                    opaque_point, options_file, palette, saved, wait_for_file, wait_for_page, wait_for_palette_look,
                    warm_up)
-from test_screens import RELEASED
+from album import RELEASED
 # The album opened on prepared files, and no mouse button left held after a
 # test.
-from test_stickers import no_button_left_held, started  # noqa: F401
+from album import started
 
 
 def saved_by_turning(copy, art, stickers):
