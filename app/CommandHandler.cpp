@@ -138,7 +138,7 @@ LRESULT OnPalette(HWND mainWindow, int identifier)
     POINT at;
     ::GetCursorPos(&at);
     ::ScreenToClient(pageWindow, &at);
-    const int number = kStickersPerSet * (g_albumScreen.GetCurrentSetTab() - IDM_SET_1) + (identifier - IDM_PALETTE_1);
+    const int number = g_albumScreen.PaletteSticker(identifier);
     CSprite* sprite = g_pageDocument.AddSprite(StickerImageName(number), number, &at);
     if (sprite != nullptr)
         g_pageView.BeginCarry(pageWindow, at.x, at.y, sprite);

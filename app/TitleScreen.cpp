@@ -5,13 +5,12 @@
 #include "controls/DrawRules.h"
 #include "graphics/GdiGuards.h"
 #include "pages/Catalogue.h"
+#include "pages/Layout.h"
 
 CTitleScreen g_titleScreen;
 
 namespace {
 
-const int kScreenWidth = 1024;
-const int kScreenHeight = 768;
 // The backdrop's top-left corner of this size is what shows as the tile.
 const int kTileSize = 8;
 // The 460 x 468 picture centred on the screen.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ButtonState.h"
+
 #include <windows.h>
 
 #include <map>
@@ -11,11 +13,9 @@
 // there, does its own work and passes every message it does not end on to
 // the button's previous procedure. A state is always changed before the
 // message is passed on, because the button draws itself inside that call.
-class CSubClass
+class CSubClass : public ButtonStates
 {
 public:
-    enum HoverState { kReleased = 0, kHover = 1, kPressed = 2, kChosen = 3 };
-
     CSubClass() = default;
     CSubClass(const CSubClass&) = delete;
     CSubClass& operator=(const CSubClass&) = delete;
@@ -87,8 +87,8 @@ protected:
     ~CButtonScreenLink() = default;
 };
 
-// The screens register themselves here; until then the procedures only
-// pass messages on.
+// Handed over once by the entry point; until then the procedures only pass
+// messages on.
 void SetButtonScreenLink(CButtonScreenLink* link);
 
 // The maps of the four kinds, defined with the objects they point at.
