@@ -166,6 +166,11 @@ void CAlbumScreen::ShowMoveHintOnce(HWND owner)
     ShowHintOnce(g_moveHint, owner, "MoveStkrDialogBkg");
 }
 
+void CAlbumScreen::ShowNewStickerHintOnce(HWND owner)
+{
+    ShowHintOnce(g_newStickerHint, owner, "NewStkrDialogBkg");
+}
+
 void CAlbumScreen::SetToolMode(int identifier)
 {
     if (m_chosenTool != kNoIdentifier && m_chosenTool != identifier)

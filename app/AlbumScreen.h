@@ -24,6 +24,7 @@ public:
     void ReleasePaletteChoice() override;
     void EndToolMode() override;
     void ShowMoveHintOnce(HWND owner) override;
+    void ShowNewStickerHintOnce(HWND owner) override;
 
     // Reads every face of the tool buttons, the tabs and the palette, once.
     void LoadButtonFaces(HWND mainWindow);

@@ -11,6 +11,7 @@
 #include "controls/BitmapDialog.h"
 #include "controls/ButtonGroups.h"
 #include "controls/CursorSet.h"
+#include "controls/SubClass.h"
 #include "graphics/GdiGuards.h"
 #include "pages/Catalogue.h"
 #include "support/Initialization.h"
@@ -118,9 +119,16 @@ LRESULT OnTurnPage(HWND mainWindow, int identifier)
     return Done(mainWindow);
 }
 
-LRESULT OnPalette(HWND mainWindow, int identifier)
+// A sticker taken from the palette: by a click it is carried until a click
+// sticks it; dragged out of its button it is stuck where the button is let go.
+LRESULT OnPalette(HWND mainWindow, int identifier, bool dragged)
 {
     g_albumScreen.SetToolMode(kNoIdentifier);
+    if (dragged) {
+        // The button holds the mouse until the page window takes it; a
+        // notice must have it now.
+        ::ReleaseCapture();
+    }
     if (g_pageDocument.GetSprites().Count() >= kPageSpriteLimit) {
         ShowBitmapDialog(mainWindow, kInfoDialogLayout, OkDialogProc, "NoMoreDialogBkg");
         g_albumScreen.SetChosenPalette(identifier);
@@ -132,7 +140,8 @@ LRESULT OnPalette(HWND mainWindow, int identifier)
         ::SendMessageA(PaletteButtonWindow(chosen), BM_SETSTATE, TRUE, 0);
     g_albumScreen.SetChosenPalette(identifier);
     PlaySoundEffect(mainWindow, SoundEffect::Peel);
-    ShowHintOnce(g_newStickerHint, mainWindow, "NewStkrDialogBkg");
+    if (!dragged)
+        ShowHintOnce(g_newStickerHint, mainWindow, "NewStkrDialogBkg");
 
     const HWND pageWindow = PageWindowHandle();
     POINT at;
@@ -140,21 +149,61 @@ LRESULT OnPalette(HWND mainWindow, int identifier)
     ::ScreenToClient(pageWindow, &at);
     const int number = g_albumScreen.PaletteSticker(identifier);
     CSprite* sprite = g_pageDocument.AddSprite(StickerImageName(number), number, &at);
-    if (sprite != nullptr)
+    if (sprite == nullptr) {
+        // Nothing to drag: the drag leaves no chosen button.
+        if (dragged)
+            g_albumScreen.ReleasePaletteChoice();
+    } else if (dragged) {
+        g_pageView.BeginPaletteDrag(pageWindow, at.x, at.y, sprite);
+    } else {
         g_pageView.BeginCarry(pageWindow, at.x, at.y, sprite);
+    }
     return Done(mainWindow);
 }
 
 }  // namespace
 
-LRESULT HandleCommand(HWND mainWindow, int identifier, int /*notification*/)
+void UndoPageChange(HWND mainWindow)
+{
+    if (g_pageView.IsCarrying()) {
+        // Only the carry ends: a new sticker goes as if never taken, a
+        // peeled one back where it was.
+        g_pageView.DropCarry();
+        g_pageDocument.RevertToLastStep();
+        g_albumScreen.ReleasePaletteChoice();
+        g_cursorSet.ApplyCursor();
+        return;
+    }
+    if (g_pageDocument.Undo())
+        PlaySoundEffect(mainWindow, SoundEffect::Peel);
+}
+
+void RedoPageChange(HWND mainWindow)
+{
+    // The carried sticker's sprite would not outlive the redo.
+    if (g_pageView.IsCarrying())
+        return;
+    switch (g_pageDocument.Redo(kPageSpriteLimit)) {
+    case CAnimDoc::kRedone:
+        PlaySoundEffect(mainWindow, SoundEffect::Stick);
+        break;
+    case CAnimDoc::kRedoRefused:
+        ShowBitmapDialog(mainWindow, kInfoDialogLayout, OkDialogProc, "NoMoreDialogBkg");
+        ::SetFocus(mainWindow);
+        break;
+    case CAnimDoc::kNothingToRedo:
+        break;
+    }
+}
+
+LRESULT HandleCommand(HWND mainWindow, int identifier, int notification)
 {
     if (identifier == IDM_START)
         return OnStart(mainWindow);
     if (identifier >= IDM_SET_1 && identifier <= IDM_SET_8)
         return OnSet(mainWindow, identifier);
     if (identifier >= IDM_PALETTE_1 && identifier <= IDM_PALETTE_28)
-        return OnPalette(mainWindow, identifier);
+        return OnPalette(mainWindow, identifier, notification == kPaletteDragOut);
     switch (identifier) {
     case IDM_QUIT:
         ::PostMessageA(mainWindow, WM_CLOSE, 0, 0);

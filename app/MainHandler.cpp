@@ -224,6 +224,18 @@ void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key)
         g_cursorSet.SetCursorState(CCursorSet::kRemoveTool);
         g_cursorSet.ApplyCursor();
         break;
+    case 'Z':
+        if (::GetKeyState(VK_CONTROL) < 0) {
+            if (::GetKeyState(VK_SHIFT) < 0)
+                RedoPageChange(hWnd);
+            else
+                UndoPageChange(hWnd);
+        }
+        break;
+    case 'Y':
+        if (::GetKeyState(VK_CONTROL) < 0)
+            RedoPageChange(hWnd);
+        break;
     default:
         break;
     }

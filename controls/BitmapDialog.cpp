@@ -2,12 +2,16 @@
 
 #include "graphics/GdiGuards.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 namespace {
 
 const DWORD kOwnerDrawnButton = WS_VISIBLE | BS_OWNERDRAW;
+// The album the dialogs stand over, at the main window's top-left.
+const LONG kAlbumWidth = 1024;
+const LONG kAlbumHeight = 768;
 
 DialogLayout g_dialogLayouts[kDialogLayoutCount] = {
     // The information screen and the hints: 360 x 360 pixels.
@@ -271,10 +275,15 @@ void CentreOverParent(HWND window, int verticalOffset)
     ::GetWindowRect(window, &windowRect);
     const LONG width = windowRect.right - windowRect.left;
     const LONG height = windowRect.bottom - windowRect.top;
+    // On a desktop that kept a bigger mode, exclusive full-screen DirectDraw
+    // stretches the main window over all of it while the album is still drawn
+    // 1024 x 768 at its top-left: the dialog belongs over the album.
+    const LONG right = std::min(parentRect.right, parentRect.left + kAlbumWidth);
+    const LONG bottom = std::min(parentRect.bottom, parentRect.top + kAlbumHeight);
     // Only the right and bottom edges count: the parent is the main window,
     // whose top-left corner is the screen's.
-    const LONG x = (parentRect.right - width) / 2;
-    const LONG y = (parentRect.bottom - height) / 2 + verticalOffset;
+    const LONG x = (right - width) / 2;
+    const LONG y = (bottom - height) / 2 + verticalOffset;
     ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
 }
 

@@ -155,8 +155,10 @@ LRESULT CALLBACK PaletteButtonProc(HWND window, UINT message, WPARAM wParam, LPA
         return 1;
     case WM_LBUTTONDOWN:
         object->m_hoverState = CSubClass::kPressed;
+        object->m_pressedInside = 1;
         break;
     case WM_LBUTTONUP:
+        object->m_pressedInside = 0;
         object->m_hoverState =
             IsOutside(lParam, kPaletteButtonSize, kPaletteButtonSize) ? CSubClass::kReleased : CSubClass::kChosen;
         break;
@@ -170,6 +172,14 @@ LRESULT CALLBACK PaletteButtonProc(HWND window, UINT message, WPARAM wParam, LPA
             // The button holds the mouse while its left button is down, so
             // leaving it then arrives as a move outside.
             ::SendMessageA(window, WM_MOUSELEAVE, 0, 0);
+            if (object->m_pressedInside != 0 && (wParam & MK_LBUTTON) != 0 && ::GetCapture() == window) {
+                // Sent, not posted: the page window takes the mouse before
+                // the button can see it let go.
+                object->m_pressedInside = 0;
+                ::SendMessageA(::GetParent(window), WM_COMMAND,
+                               MAKEWPARAM(::GetDlgCtrlID(window), kPaletteDragOut),
+                               reinterpret_cast<LPARAM>(window));
+            }
         } else if (object->m_tracking == 0) {
             object->m_hoverState = CSubClass::kHover;
             TRACKMOUSEEVENT track = {sizeof(TRACKMOUSEEVENT), TME_LEAVE, window, 1};

@@ -13,6 +13,11 @@
 // there, does its own work and passes every message it does not end on to
 // the button's previous procedure. A state is always changed before the
 // message is passed on, because the button draws itself inside that call.
+// The notification code of the command a palette button sends its parent
+// when the mouse, pressed on it, leaves it with the left button held: the
+// sticker is dragged out. A click sends its command as every button does.
+const WORD kPaletteDragOut = 0x0100;
+
 class CSubClass : public ButtonStates
 {
 public:
@@ -36,6 +41,7 @@ protected:
 
     int m_hoverState = kReleased;  // palette buttons only
     int m_tracking = 0;            // palette buttons only: a leave notification is asked for
+    int m_pressedInside = 0;       // palette buttons only: pressed, not yet dragged out or let go
     HWND m_hWnd = nullptr;
     WNDPROC m_pOldWndProc = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "support/Log.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -97,10 +98,12 @@ void CAnimDoc::SavePage()
 {
     const int32_t current = g_pageSelector.CurrentPage();
     const bool built = GetBackground() != nullptr;
-    if (built)
+    if (built) {
+        StickersChanged();
         SaveRecords(current, CurrentRecords());
-    else
+    } else {
         WriteLog("CAnimDoc::SavePage: page %i is not built, its file stays as it is", static_cast<int>(current));
+    }
 
     std::vector<int32_t> others;
     for (const auto& entry : m_unsaved) {
@@ -108,12 +111,12 @@ void CAnimDoc::SavePage()
             others.push_back(entry.first);
     }
     for (int32_t page : others) {
-        const Records records = m_unsaved[page];
+        const CStickerRecords records = m_unsaved[page];
         SaveRecords(page, records);
     }
 }
 
-void CAnimDoc::SaveRecords(int32_t page, const Records& records)
+void CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
 {
     if (WritePageFile(CFile::MakePath(PageFileName(page)), records)) {
         m_unsaved.erase(page);
@@ -128,24 +131,26 @@ void CAnimDoc::LoadPage()
     const auto unsaved = m_unsaved.find(g_pageSelector.CurrentPage());
     if (unsaved == m_unsaved.end()) {
         ReadSprites(CurrentPageFilePath());
-        return;
+    } else {
+        WriteLog("CAnimDoc::LoadPage: page %i comes from memory, its file could not be saved",
+                 static_cast<int>(unsaved->first));
+        const CStickerRecords records = unsaved->second;
+        for (const CStickerRecord& record : records)
+            AddStickerFromRecord(record);
     }
-    WriteLog("CAnimDoc::LoadPage: page %i comes from memory, its file could not be saved",
-             static_cast<int>(unsaved->first));
-    const Records records = unsaved->second;
-    for (const Record& record : records)
-        AddSticker(record);
+    StickersChanged();
 }
 
-CAnimDoc::Records CAnimDoc::CurrentRecords()
+CStickerRecords CAnimDoc::CurrentRecords()
 {
     // Bottom first, so reading the records back in order rebuilds the
     // stack; corner pieces (layers under 10) come from the data files.
-    Records records;
+    CStickerRecords records;
     CSpriteList& sprites = GetSprites();
     for (CSprite* sprite = sprites.Last(); sprite != nullptr; sprite = sprites.Previous()) {
         if (sprite->GetLayer() >= CSprite::kNewLayer)
-            records.push_back({sprite->GetNumber(), {sprite->GetX(), sprite->GetY()}, sprite->GetLayer(), sprite->IsFlipped()});
+            records.push_back(CStickerRecord{sprite->GetNumber(), sprite->GetX(), sprite->GetY(), sprite->GetLayer(),
+                                             sprite->IsFlipped() ? 1 : 0});
     }
     return records;
 }
@@ -155,17 +160,18 @@ bool CAnimDoc::WriteSprites(const std::string& fullPath)
     return WritePageFile(fullPath, CurrentRecords());
 }
 
-bool CAnimDoc::WritePageFile(const std::string& fullPath, const Records& records)
+bool CAnimDoc::WritePageFile(const std::string& fullPath, const CStickerRecords& records)
 {
     try {
         CSafeSave::Write(fullPath, [&records](COutArchive& archive) {
             archive.WriteString(kPageFileTag);
             archive.WriteInt(kPageFileVersion);
-            for (const Record& record : records) {
+            for (const CStickerRecord& record : records) {
                 // The record's form is the sprite's own.
-                CSprite holder(0, record.number, &record.position);
+                const POINT position = {record.x, record.y};
+                CSprite holder(0, record.number, &position);
                 holder.SetLayerValue(record.layer);
-                holder.SetFlip(record.flipped);
+                holder.SetFlip(record.flipped != 0);
                 holder.Serialize(archive);
             }
         });
@@ -173,22 +179,6 @@ bool CAnimDoc::WritePageFile(const std::string& fullPath, const Records& records
         return false;
     }
     return true;
-}
-
-void CAnimDoc::AddSticker(const Record& record)
-{
-    const char* imageName = StickerImageName(record.number);
-    if (imageName == nullptr) {
-        // A damaged record: no sticker has that number. The records after
-        // it may still be good.
-        WriteLog("CAnimDoc::ReadSprites: no sticker %i", static_cast<int>(record.number));
-        return;
-    }
-    CSprite* sprite = AddSprite(imageName, record.number, &record.position);
-    // A picture that cannot be read now may be repaired: its record stays.
-    if (sprite == nullptr)
-        sprite = AddUnshownSticker(record.number, &record.position);
-    sprite->SetFlip(record.flipped);
 }
 
 bool CAnimDoc::ReadSprites(const std::string& fullPath)
@@ -214,7 +204,8 @@ bool CAnimDoc::ReadSprites(const std::string& fullPath)
                 WriteLog("DeSerialize: catch exception");
                 break;
             }
-            AddSticker({holder.GetNumber(), {holder.GetX(), holder.GetY()}, holder.GetLayer(), holder.IsFlipped()});
+            AddStickerFromRecord(CStickerRecord{holder.GetNumber(), holder.GetX(), holder.GetY(), holder.GetLayer(),
+                                                holder.IsFlipped() ? 1 : 0});
         }
     } catch (...) {
         // A missing file or a wrong header: the page has no stickers.
@@ -222,4 +213,73 @@ bool CAnimDoc::ReadSprites(const std::string& fullPath)
     }
     WriteLog("CAnimDoc::ReadSprites: END");
     return true;
+}
+
+CSprite* CAnimDoc::AddStickerFromRecord(const CStickerRecord& record)
+{
+    const char* imageName = StickerImageName(record.number);
+    if (imageName == nullptr) {
+        // A damaged record: no sticker has that number. The records after it
+        // may still be good.
+        WriteLog("CAnimDoc::ReadSprites: no sticker %i", static_cast<int>(record.number));
+        return nullptr;
+    }
+    const POINT position = {record.x, record.y};
+    CSprite* sprite = AddSprite(imageName, record.number, &position);
+    // A picture that cannot be read now may be repaired: its record stays.
+    if (sprite == nullptr)
+        sprite = AddUnshownSticker(record.number, &position);
+    sprite->SetFlip(record.flipped != 0);
+    return sprite;
+}
+
+void CAnimDoc::ShowRecords(const CStickerRecords& records)
+{
+    // Every sticker goes and the records' come, bottom first, each on top;
+    // the corner pieces stay as they are.
+    CSpriteList& sprites = GetSprites();
+    std::vector<CSprite*> stickers;
+    for (CSprite* sprite = sprites.Last(); sprite != nullptr; sprite = sprites.Previous()) {
+        if (sprite->GetLayer() >= CSprite::kNewLayer)
+            stickers.push_back(sprite);
+    }
+    for (CSprite* sticker : stickers) {
+        sticker->Invalidate(sticker->GetRect());
+        delete sprites.Remove(sticker);
+    }
+    for (const CStickerRecord& record : records)
+        AddStickerFromRecord(record);
+}
+
+void CAnimDoc::StickersChanged()
+{
+    History().Record(CurrentRecords());
+}
+
+bool CAnimDoc::Undo()
+{
+    StickersChanged();
+    if (!History().CanUndo())
+        return false;
+    ShowRecords(History().Undo());
+    return true;
+}
+
+CAnimDoc::RedoResult CAnimDoc::Redo(int32_t spriteLimit)
+{
+    StickersChanged();
+    CPageHistory& history = History();
+    if (!history.CanRedo())
+        return kNothingToRedo;
+    const size_t others = static_cast<size_t>(GetSprites().Count()) - history.Current().size();
+    if (others + history.NextRedo().size() > static_cast<size_t>(spriteLimit))
+        return kRedoRefused;
+    ShowRecords(history.Redo());
+    return kRedone;
+}
+
+void CAnimDoc::RevertToLastStep()
+{
+    if (History().Knows())
+        ShowRecords(History().Current());
 }

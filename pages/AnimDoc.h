@@ -1,6 +1,9 @@
 #pragma once
 
 #include "pages/AnimDocBase.h"
+#include "pages/Catalogue.h"
+#include "pages/PageHistory.h"
+#include "pages/PageSelector.h"
 
 #include <map>
 #include <string>
@@ -44,27 +47,36 @@ public:
     // Whether the page has stickers that are in memory only.
     bool IsUnsaved(int32_t page) const { return m_unsaved.count(page) != 0; }
 
-private:
-    // A sticker as its page file record holds it.
-    struct Record
-    {
-        int32_t number;
-        POINT position;
-        int32_t layer;
-        bool flipped;
-    };
-    using Records = std::vector<Record>;
+    // Undo and redo on the current page, whose history lasts while the
+    // program runs. Undo is false, changing nothing, with nothing to undo; a
+    // redo that would bring the page's sprites over the limit is refused.
+    enum RedoResult { kNothingToRedo, kRedone, kRedoRefused };
+    bool Undo();
+    RedoResult Redo(int32_t spriteLimit);
+    // The page back as its history last saw it: a sticker carried since
+    // goes back where it was peeled, or away when it was new.
+    void RevertToLastStep();
+    // Makes a step of the change when the stickers' records changed.
+    void StickersChanged() override;
+    const CPageHistory& CurrentHistory() const { return m_histories[g_pageSelector.CurrentPage()]; }
 
+private:
     std::string CurrentPageFilePath() const;
     bool BuildCurrentPage();
-    Records CurrentRecords();
-    void AddSticker(const Record& record);
-    void SaveRecords(int32_t page, const Records& records);
-    static bool WritePageFile(const std::string& fullPath, const Records& records);
+    CStickerRecords CurrentRecords();
+    // A sticker of the page from its record; none when no sticker has its
+    // number. One whose picture cannot be read is kept unshown.
+    CSprite* AddStickerFromRecord(const CStickerRecord& record);
+    void ShowRecords(const CStickerRecords& records);
+    void SaveRecords(int32_t page, const CStickerRecords& records);
+    static bool WritePageFile(const std::string& fullPath, const CStickerRecords& records);
+    CPageHistory& History() { return m_histories[g_pageSelector.CurrentPage()]; }
+
+    CPageHistory m_histories[kPageCount];
 
     // The window that takes the backgrounds: the main window, from the
     // first page built at start-up on.
     HWND m_hWindow = nullptr;
     // By page index, the stickers of each page whose last save failed.
-    std::map<int32_t, Records> m_unsaved;
+    std::map<int32_t, CStickerRecords> m_unsaved;
 };

@@ -46,6 +46,8 @@ public:
     // the stacking order and counts like any sticker, but has no pixels, is
     // hidden and is never hit, so it is written back as it was read.
     CSprite* AddUnshownSticker(int32_t number, const POINT* position);
+    // Told by the view once a change of the stickers is complete.
+    virtual void StickersChanged() {}
 
     CPackedDIB* GetBackground() const { return m_pBackground.get(); }
     CSpriteList& GetSprites() { return m_sprites; }

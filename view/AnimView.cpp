@@ -99,10 +99,31 @@ void CAnimView::BeginCarry(HWND window, int x, int y, CSprite* sprite)
     CentreOn(sprite, x, y);
 }
 
+void CAnimView::BeginPaletteDrag(HWND window, int x, int y, CSprite* sprite)
+{
+    if (sprite == nullptr)
+        return;
+    m_bCarrying = true;
+    m_bPaletteDrag = true;
+    // Taken from the button, which held the mouse until now.
+    ::SetCapture(window);
+    m_pCarried = sprite;
+    g_cursorSet.SetCursorState(CCursorSet::kGrabHand);
+    g_cursorSet.ApplyCursor();
+    CentreOn(sprite, x, y);
+}
+
+void CAnimView::NoteChange()
+{
+    if (!m_bCarrying && m_pDocument != nullptr)
+        m_pDocument->StickersChanged();
+}
+
 void CAnimView::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
 {
     if (m_bCarrying) {
         EndCarry(window);
+        NoteChange();
         return;
     }
     const int state = g_cursorSet.GetCursorState();
@@ -110,12 +131,14 @@ void CAnimView::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
         RemoveAt(window, x, y);
         g_cursorSet.SetCursorState(CCursorSet::kArrow);
         g_cursorSet.ApplyCursor();
+        NoteChange();
         return;
     }
     if (state == CCursorSet::kFlipTool) {
         FlipAt(window, x, y);
         g_cursorSet.SetCursorState(CCursorSet::kHand);
         g_cursorSet.ApplyCursor();
+        NoteChange();
         return;
     }
     if (CSprite* sticker = StickerAt(x, y)) {
@@ -143,7 +166,7 @@ void CAnimView::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
         m_pCarried->MoveTo(x - m_grabX, y - m_grabY);
         RECT client = {0, 0, 0, 0};
         ::GetClientRect(window, &client);
-        if (x < 0 || x > client.right || y < 0 || y > client.bottom) {
+        if (!m_bPaletteDrag && (x < 0 || x > client.right || y < 0 || y > client.bottom)) {
             // Hold the cursor on the page; the move this makes brings the
             // sticker back with it.
             POINT held = {x < 0 ? 0 : (x > client.right ? client.right : x),
@@ -160,11 +183,28 @@ void CAnimView::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
     g_cursorSet.SetCursorState(StickerAt(x, y) != nullptr ? CCursorSet::kHand : CCursorSet::kArrow);
 }
 
-void CAnimView::OnLButtonUp(HWND window, WPARAM /*keys*/, int /*x*/, int /*y*/)
+void CAnimView::OnLButtonUp(HWND window, WPARAM /*keys*/, int x, int y)
 {
+    if (m_bPaletteDrag) {
+        RECT client = {0, 0, 0, 0};
+        ::GetClientRect(window, &client);
+        const POINT at = {x, y};
+        if (::PtInRect(&client, at)) {
+            m_pCarried->MoveTo(x - m_grabX, y - m_grabY);
+        } else {
+            // Let go off the page: as if it had never been taken.
+            CSprite* dragged = m_pCarried;
+            LetGo();
+            InvalidateSprite(dragged);
+            RemoveSprite(dragged);
+            g_cursorSet.SetCursorState(CCursorSet::kArrow);
+            g_cursorSet.ApplyCursor();
+        }
+    }
     EndCarry(window);
     ::ReleaseCapture();
     ::ClipCursor(nullptr);
+    NoteChange();
 }
 
 bool CAnimView::LetGo()
@@ -173,7 +213,8 @@ bool CAnimView::LetGo()
     ::ClipCursor(nullptr);
     m_bCarrying = false;
     m_pCarried = nullptr;
-    const bool fromPalette = g_cursorSet.IsPaletteCarry();
+    const bool fromPalette = g_cursorSet.IsPaletteCarry() || m_bPaletteDrag;
+    m_bPaletteDrag = false;
     g_cursorSet.ClearPaletteCarry();
     return fromPalette;
 }
@@ -182,10 +223,17 @@ void CAnimView::EndCarry(HWND window)
 {
     if (!m_bCarrying)
         return;
+    const bool dragged = m_bPaletteDrag;
     const bool fromPalette = LetGo();
     g_cursorSet.SetCursorState(CCursorSet::kHand);
     PlaySoundEffect(window, SoundEffect::Stick);
-    if (fromPalette && m_pHost != nullptr)
+    if (m_pHost == nullptr)
+        return;
+    // A drag has no place for a dialog before it ends: its new-sticker hint
+    // comes once it is stuck.
+    if (dragged)
+        m_pHost->ShowNewStickerHintOnce(window);
+    if (fromPalette)
         m_pHost->ShowMoveHintOnce(window);
 }
 
@@ -214,13 +262,16 @@ void CAnimView::OnRButtonDown(HWND window, WPARAM keys, int x, int y)
         g_cursorSet.ApplyCursor();
         if (m_pHost != nullptr)
             m_pHost->ReleasePaletteChoice();
+        NoteChange();
         return;
     }
     const int state = g_cursorSet.GetCursorState();
     if (state == CCursorSet::kRemoveTool || state == CCursorSet::kFlipTool) {
         const bool acted = state == CCursorSet::kRemoveTool ? RemoveAt(window, x, y) : FlipAt(window, x, y);
-        if (acted)
+        if (acted) {
+            NoteChange();
             return;
+        }
         g_cursorSet.SetCursorState(CCursorSet::kArrow);
         g_cursorSet.ApplyCursor();
         if (m_pHost != nullptr)
@@ -233,6 +284,7 @@ void CAnimView::OnRButtonDown(HWND window, WPARAM keys, int x, int y)
         g_cursorSet.SetCursorState(CCursorSet::kHand);
         g_cursorSet.ApplyCursor();
         PlaySoundEffect(window, SoundEffect::Flip);
+        NoteChange();
     }
 }
 

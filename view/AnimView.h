@@ -35,6 +35,10 @@ public:
     // A sticker just taken from the palette, made at the mouse position:
     // it follows the mouse, with the cursor hidden, until a click sticks it.
     void BeginCarry(HWND window, int x, int y, CSprite* sprite);
+    // A sticker dragged out of its palette button with the left button
+    // held: it follows the mouse under the grab hand, off the page too, and
+    // is stuck where the button is let go over the page, or thrown away.
+    void BeginPaletteDrag(HWND window, int x, int y, CSprite* sprite);
     // Removes every sprite of the page, the corner pieces too.
     void ClearAll();
     // Leaves a carried sticker stuck where it is, without a sound or a hint,
@@ -56,6 +60,9 @@ private:
     bool RemoveAt(HWND window, int x, int y);
     bool FlipAt(HWND window, int x, int y);
     void RemoveSprite(CSprite* sprite);
+    // The document makes a step of what the mouse changed, once nothing is
+    // carried.
+    void NoteChange();
     CSprite* StickerAt(int x, int y) const;
     void CentreOn(CSprite* sprite, int x, int y);
     static void InvalidateSprite(CSprite* sprite);
@@ -63,6 +70,7 @@ private:
     CAnimDocBase* m_pDocument = nullptr;
     CPageViewHost* m_pHost = nullptr;
     bool m_bCarrying = false;
+    bool m_bPaletteDrag = false;
     CSprite* m_pCarried = nullptr;
     int32_t m_grabX = 0;
     int32_t m_grabY = 0;

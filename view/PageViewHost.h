@@ -11,6 +11,9 @@ public:
     virtual void ReleasePaletteChoice() = 0;
     virtual void EndToolMode() = 0;
     virtual void ShowMoveHintOnce(HWND owner) = 0;
+    // A sticker dragged from the palette shows its new-sticker hint once it
+    // is stuck.
+    virtual void ShowNewStickerHintOnce(HWND /*owner*/) {}
 
 protected:
     ~CPageViewHost() = default;

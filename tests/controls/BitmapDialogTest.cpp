@@ -338,6 +338,10 @@ TEST(CentreOverParentTest, TheWindowGoesToTheMiddleOfItsOwnersRightAndBottomEdge
         {"an offset lowers it", {0, 0, 1024, 768}, {360, 360}, 15, {332, 219}},
         // The owner's left and top edges do not count.
         {"an owner away from the origin", {100, 50, 400, 300}, {100, 100}, 0, {200, 125}},
+        // A main window stretched over a bigger desktop: the album stays 1024 x 768 at its top-left.
+        {"a hint over a stretched main window", {0, 0, 1280, 1024}, {360, 360}, 0, {332, 204}},
+        {"the ending screen over a stretched main window", {0, 0, 1920, 1080}, {1024, 768}, 0, {0, 0}},
+        {"stretched only sideways", {0, 0, 1280, 700}, {360, 360}, 0, {332, 170}},
     };
     for (const auto& c : cases) {
         COwnerWindow owner(c.owner.left, c.owner.top, c.owner.right, c.owner.bottom);

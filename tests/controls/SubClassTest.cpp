@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -234,6 +235,76 @@ TEST_F(SubClassTest, APaletteButtonNeverErasesAndDrawsWithItsHoverState)
     EXPECT_EQ(1020, m_link.drawnIdentifier);
     EXPECT_EQ(std::vector<int>{CSubClass::kPressed}, m_link.drawnHover);
     EXPECT_TRUE(PassedOn(WM_DRAWITEM));
+}
+
+// The commands a parent window received: identifier and notification code.
+std::vector<std::pair<int, int>> g_commands;
+
+LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND)
+        g_commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(SubClassTest, APaletteButtonLeftWithTheButtonHeldTellsItsParentOnceThatItsStickerIsDraggedOut)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = ParentProc;
+    windowClass.hInstance = ::GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "SubClassTestParent";
+    ::RegisterClassA(&windowClass);
+    const HWND parent = ::CreateWindowExA(0, "SubClassTestParent", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
+                                          windowClass.hInstance, nullptr);
+    ASSERT_NE(nullptr, parent);
+    const HWND button = ::CreateWindowExA(0, "SubClassTestTarget", "", WS_CHILD, 10, 10, 60, 60, parent,
+                                          reinterpret_cast<HMENU>(1020), windowClass.hInstance, nullptr);
+    ASSERT_NE(nullptr, button);
+
+    // What a button does with the mouse: held from the press on.
+    struct Case {
+        const char* what;
+        bool pressed, captured, held;
+        size_t commands;
+    };
+    const Case cases[] = {
+        {"pressed, held and left", true, true, true, 1},
+        {"left without a press", false, true, true, 0},
+        {"pressed and left with the button up", true, true, false, 0},
+        {"pressed and left without the mouse held", true, false, true, 0},
+    };
+    for (const Case& c : cases) {
+        CPaletteButtonSub palette;
+        palette.SetWindow(button);
+        g_commands.clear();
+        ::SendMessageA(button, WM_MOUSEMOVE, 0, At(30, 30));
+        if (c.pressed)
+            ::SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, At(30, 30));
+        if (c.captured)
+            ::SetCapture(button);
+        ::SendMessageA(button, WM_MOUSEMOVE, c.held ? MK_LBUTTON : 0, At(30, 90));
+        ::SendMessageA(button, WM_MOUSEMOVE, c.held ? MK_LBUTTON : 0, At(40, 120));
+        ::ReleaseCapture();
+        ASSERT_EQ(c.commands, g_commands.size()) << c.what;
+        if (c.commands == 1) {
+            EXPECT_EQ(1020, g_commands[0].first);
+            EXPECT_EQ(kPaletteDragOut, g_commands[0].second);
+        }
+        palette.SetWindow(nullptr);
+    }
+
+    // A press let go inside is a click: nothing is dragged by the next move.
+    CPaletteButtonSub palette;
+    palette.SetWindow(button);
+    g_commands.clear();
+    ::SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, At(30, 30));
+    ::SendMessageA(button, WM_LBUTTONUP, 0, At(30, 30));
+    ::SetCapture(button);
+    ::SendMessageA(button, WM_MOUSEMOVE, MK_LBUTTON, At(30, 90));
+    ::ReleaseCapture();
+    EXPECT_TRUE(g_commands.empty());
+    palette.SetWindow(nullptr);
+    ::DestroyWindow(parent);
 }
 
 }  // namespace

@@ -134,7 +134,14 @@ class Plakora:
             environment["PLAKORA_LOG"] = "1"
         environment.update(env or {})
         self.log_enabled = environment.get("PLAKORA_LOG") == "1"
-        self.process = subprocess.Popen(
+        self.process = self.launch(environment)
+        if wait:
+            self.wait_for_window(timeout)
+        return self
+
+    def launch(self, environment):
+        """Starts the program in its folder; the process that ends with it."""
+        return subprocess.Popen(
             [WINE_RUN, "Plakora2.exe"],
             cwd=self.folder,
             env=environment,
@@ -142,9 +149,6 @@ class Plakora:
             stderr=subprocess.DEVNULL,
             start_new_session=True,
         )
-        if wait:
-            self.wait_for_window(timeout)
-        return self
 
     def wait_for_window(self, timeout=60):
         def found():

@@ -8,7 +8,11 @@
 #include "support/FileManager.h"
 #include "view/AnimView.h"
 
+#include "controls/CursorSet.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -487,6 +491,216 @@ TEST_F(AnimDocTest, ClearingLeavesTheCornerPiecesAndAnEmptyPageFile)
     m_doc.SwitchPage(CAnimDoc::kSame);
     EXPECT_EQ(PageFile({}), TempFolder::ReadBytes(PagePath(1)));
     EXPECT_EQ(4, list.Count());
+}
+
+// The history of a page as the program builds it: page file read, then
+// each change told to the document once it is complete.
+class PageHistoryTest : public AnimDocTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimDocTest::SetUp();
+        BuildPage();
+        m_doc.LoadPage();
+    }
+
+    void Change(const std::function<void()>& change)
+    {
+        change();
+        m_doc.StickersChanged();
+        m_states.push_back(Stickers());
+    }
+
+    const CPageHistory& History() const { return m_doc.CurrentHistory(); }
+
+    // The page after each change, the page as read first.
+    std::vector<std::vector<Sticker>> m_states{{}};
+};
+
+TEST_F(PageHistoryTest, UndoAndRedoStepThroughEachKindOfChangeAndStopAtTheEnds)
+{
+    CSprite* dog = nullptr;
+    CSprite* cat = nullptr;
+    Change([&] { dog = Add(kSticker0, 10, 10); });
+    Change([&] { cat = Add(kSticker2, 20, 12); });
+    Change([&] { Add(kSticker29, 5, 5); });
+    // Peeled and stuck again: moved, and on top.
+    Change([&] {
+        dog->SetLayer(CSprite::kNewLayer);
+        dog->MoveTo(30, 14);
+    });
+    Change([&] { cat->ToggleFlip(); });
+    Change([&] {
+        cat->Invalidate(cat->GetRect());
+        delete m_doc.GetSprites().Remove(cat);
+    });
+    ASSERT_EQ(7u, m_states.size());
+    EXPECT_EQ(6u, History().UndoCount());
+
+    for (size_t step = m_states.size() - 1; step > 0; --step) {
+        ASSERT_TRUE(m_doc.Undo()) << step;
+        EXPECT_EQ(m_states[step - 1], Stickers()) << step;
+    }
+    EXPECT_FALSE(m_doc.Undo());
+    EXPECT_TRUE(Stickers().empty());
+    EXPECT_EQ(4, m_doc.GetSprites().Count());
+
+    for (size_t step = 1; step < m_states.size(); ++step) {
+        ASSERT_EQ(CAnimDoc::kRedone, m_doc.Redo(104)) << step;
+        EXPECT_EQ(m_states[step], Stickers()) << step;
+    }
+    EXPECT_EQ(CAnimDoc::kNothingToRedo, m_doc.Redo(104));
+    EXPECT_EQ(m_states.back(), Stickers());
+}
+
+TEST_F(PageHistoryTest, ATellingWithNothingChangedMakesNoStep)
+{
+    Change([&] { Add(kSticker0, 10, 10); });
+    m_doc.StickersChanged();
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    EXPECT_EQ(1u, History().UndoCount());
+    // A press and release on empty page through the view changes nothing.
+    m_view.OnLButtonDown(nullptr, 0, 400, 300);
+    m_view.OnLButtonUp(nullptr, 0, 400, 300);
+    EXPECT_EQ(1u, History().UndoCount());
+}
+
+TEST_F(PageHistoryTest, AClearUndoneBringsEveryStickerBackAndIsSavedAndRedoClearsAgain)
+{
+    Change([&] {
+        Add(kSticker2, 3, 4);
+        Add(kSticker29, 5, 6, true);
+        Add(kSticker3, -2, 25);
+    });
+    // As the clear command does it: every sprite goes, the page is saved and
+    // built again.
+    m_view.ClearAll();
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    ASSERT_TRUE(Stickers().empty());
+
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_EQ(m_states[1], Stickers());
+    EXPECT_EQ(7, m_doc.GetSprites().Count());
+    m_doc.SavePage();
+    EXPECT_EQ(PageFile({{2, 3, 4, 13, 0}, {29, 5, 6, 12, 1}, {3, -2, 25, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
+
+    ASSERT_EQ(CAnimDoc::kRedone, m_doc.Redo(104));
+    EXPECT_TRUE(Stickers().empty());
+    EXPECT_EQ(4, m_doc.GetSprites().Count());
+}
+
+TEST_F(PageHistoryTest, OnlyTheLastFiftyStepsAreKept)
+{
+    CSprite* dog = nullptr;
+    Change([&] { dog = Add(kSticker0, 0, 0); });
+    for (int i = 1; i < 60; ++i)
+        Change([&] { dog->MoveTo(i, 2 * i); });
+    ASSERT_EQ(61u, m_states.size());
+    EXPECT_EQ(CPageHistory::kStepLimit, History().UndoCount());
+    for (size_t i = 0; i < CPageHistory::kStepLimit; ++i)
+        ASSERT_TRUE(m_doc.Undo()) << i;
+    EXPECT_FALSE(m_doc.Undo());
+    EXPECT_EQ(m_states[60 - CPageHistory::kStepLimit], Stickers());
+}
+
+TEST_F(PageHistoryTest, EachPageKeepsItsOwnHistoryAcrossPageTurns)
+{
+    Change([&] { Add(kSticker0, 10, 10); });
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    ASSERT_EQ(2, g_pageSelector.CurrentPage());
+    EXPECT_FALSE(m_doc.Undo());
+    Add(kSticker2, 7, 7);
+    m_doc.StickersChanged();
+    const std::vector<Sticker> pageTwo = Stickers();
+
+    m_doc.SwitchPage(CAnimDoc::kPrevious);
+    ASSERT_EQ(m_states[1], Stickers());
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_TRUE(Stickers().empty());
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_EQ(pageTwo, Stickers());
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_TRUE(Stickers().empty());
+    // The undone steps were saved as any change is.
+    EXPECT_EQ(PageFile({}), TempFolder::ReadBytes(PagePath(1)));
+}
+
+TEST_F(PageHistoryTest, ANewChangeAfterAnUndoForgetsWhatCouldBeRedone)
+{
+    CSprite* dog = nullptr;
+    Change([&] { dog = Add(kSticker0, 10, 10); });
+    Change([&] { Add(kSticker2, 20, 20); });
+    ASSERT_TRUE(m_doc.Undo());
+    ASSERT_EQ(1u, History().RedoCount());
+    // The sprite list was built again: find the sticker anew.
+    m_doc.GetSprites().HitTest(12, 12)->ToggleFlip();
+    m_doc.StickersChanged();
+    EXPECT_EQ(CAnimDoc::kNothingToRedo, m_doc.Redo(104));
+    ASSERT_EQ(1u, Stickers().size());
+    EXPECT_TRUE(Stickers()[0].flipped);
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_EQ(m_states[1], Stickers());
+}
+
+TEST_F(PageHistoryTest, ARedoThatWouldPassTheLimitIsRefusedAndChangesNothing)
+{
+    // A hundred stickers and the corner pieces make the 104 sprites of a
+    // full page; a hundred and first came only because the document itself
+    // knows no limit.
+    Change([&] {
+        for (int i = 0; i < 100; ++i)
+            Add(kSticker3, i, 3);
+    });
+    Change([&] { Add(kSticker0, 200, 200); });
+    ASSERT_TRUE(m_doc.Undo());
+    ASSERT_EQ(104, m_doc.GetSprites().Count());
+
+    EXPECT_EQ(CAnimDoc::kRedoRefused, m_doc.Redo(104));
+    EXPECT_EQ(m_states[1], Stickers());
+    EXPECT_EQ(1u, History().RedoCount());
+    EXPECT_EQ(CAnimDoc::kRedone, m_doc.Redo(105));
+    EXPECT_EQ(m_states[2], Stickers());
+}
+
+TEST_F(PageHistoryTest, GoingBackToTheLastStepPutsACarriedStickerBackOrAway)
+{
+    Change([&] {
+        Add(kSticker0, 10, 10);
+        Add(kSticker29, 12, 10);
+    });
+    // Peeled from under the other sticker and dragged away.
+    m_view.OnLButtonDown(nullptr, 0, 11, 12);
+    ASSERT_TRUE(m_view.IsCarrying());
+    m_view.OnMouseMove(nullptr, MK_LBUTTON, 300, 200);
+    ASSERT_NE(m_states[1], Stickers());
+    m_view.DropCarry();
+    m_doc.RevertToLastStep();
+    EXPECT_EQ(m_states[1], Stickers());
+
+    // New from the palette and carried.
+    const POINT at = {100, 100};
+    m_view.BeginCarry(nullptr, at.x, at.y, m_doc.AddSprite(StickerImageName(kSticker3), kSticker3, &at));
+    ASSERT_EQ(3u, Stickers().size());
+    m_view.DropCarry();
+    m_doc.RevertToLastStep();
+    EXPECT_EQ(m_states[1], Stickers());
+    EXPECT_EQ(1u, History().UndoCount());
+    g_cursorSet.SetCursorState(CCursorSet::kArrow);
+}
+
+TEST_F(PageHistoryTest, TheViewTellsEachFinishedChangeButNotAStickerStillCarried)
+{
+    Change([&] { Add(kSticker0, 10, 10); });
+    m_view.OnRButtonDown(nullptr, 0, 12, 12);
+    EXPECT_EQ(2u, History().UndoCount());
+    m_view.OnLButtonDown(nullptr, 0, 12, 12);
+    m_view.OnMouseMove(nullptr, MK_LBUTTON, 300, 200);
+    m_view.OnRButtonDown(nullptr, MK_LBUTTON, 300, 200);
+    EXPECT_EQ(2u, History().UndoCount());
+    m_view.OnLButtonUp(nullptr, 0, 300, 200);
+    EXPECT_EQ(3u, History().UndoCount());
+    g_cursorSet.SetCursorState(CCursorSet::kArrow);
 }
 
 TEST(AnimDocWithoutViewTest, ABackgroundWithNoViewDeletesTheSpritesAndIsRefused)

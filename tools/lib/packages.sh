@@ -5,6 +5,8 @@ PLAKORA_PACKAGES=(
     # cross compiler and resource compiler
     g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
     cmake make
+    # the per-user setup program
+    nsis
     # running under Wine on a virtual display
     wine wine32:i386 xvfb
     # driving the program and looking at it

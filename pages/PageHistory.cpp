@@ -1,0 +1,59 @@
+#include "pages/PageHistory.h"
+
+#include <utility>
+
+namespace {
+
+// The layers are not compared: they follow from the order, and a peeled
+// sticker's layer is only renumbered at the next insert.
+bool SamePage(const CStickerRecords& a, const CStickerRecords& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].number != b[i].number || a[i].x != b[i].x || a[i].y != b[i].y ||
+            (a[i].flipped != 0) != (b[i].flipped != 0))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CPageHistory::Record(const CStickerRecords& page)
+{
+    if (!m_bKnown) {
+        m_current = page;
+        m_bKnown = true;
+        return false;
+    }
+    if (SamePage(page, m_current))
+        return false;
+    KeepForUndo(std::move(m_current));
+    m_redo.clear();
+    m_current = page;
+    return true;
+}
+
+const CStickerRecords& CPageHistory::Undo()
+{
+    m_redo.push_back(std::move(m_current));
+    m_current = std::move(m_undo.back());
+    m_undo.pop_back();
+    return m_current;
+}
+
+const CStickerRecords& CPageHistory::Redo()
+{
+    KeepForUndo(std::move(m_current));
+    m_current = std::move(m_redo.back());
+    m_redo.pop_back();
+    return m_current;
+}
+
+void CPageHistory::KeepForUndo(CStickerRecords page)
+{
+    m_undo.push_back(std::move(page));
+    if (m_undo.size() > kStepLimit)
+        m_undo.pop_front();
+}

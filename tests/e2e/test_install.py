@@ -1,0 +1,260 @@
+"""The setup program as a parent or a school meets it, under Wine in a
+prefix of its own: a silent install, the files, shortcuts and uninstall
+entry it leaves, the installed program started from its shortcut keeping
+its album beside itself, a silent uninstall that keeps the album, and an
+install again that brings it back.
+
+The tests follow one another through one install, as a family's computer
+does; the prefix is made once for the module."""
+
+import os
+import re
+import struct
+import subprocess
+from pathlib import Path, PureWindowsPath
+
+import pytest
+
+from album import centred, close_face, on_screen, open_album, palette, saved, wait_for_page
+from plakora import WINE_RUN, Plakora
+from test_screens import Art
+
+SETUP = Path(os.environ.get("PLAKORA_SETUP", Path(__file__).resolve().parents[2] / "build" / "Plakora2-setup.exe"))
+UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plakora2"
+PROGRAM_FILES = ["Plakora2.exe", "Plakora2.mid", "Licences.txt", "data2", "Uninstall.exe"]
+ALBUM = ["save2", "options2.dta"]
+DOG = 0
+STUCK_AT = (200, 150)
+
+
+class Prefix:
+    """A Wine prefix of the module's own, with a home of its own: Wine links
+    the user's desktop folder to $HOME, and winemenubuilder is off, so no
+    shortcut reaches the real desktop or menus."""
+
+    def __init__(self, root):
+        self.root = root
+        self.home = root / "home"
+        self.home.mkdir()
+        self.environment = {
+            "WINEPREFIX": str(root / "prefix"),
+            "WINEARCH": "win32",
+            "WINEDEBUG": "-all",
+            "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+            "HOME": str(self.home),
+        }
+
+    def run(self, *command, check=True, timeout=120):
+        environment = {**os.environ, **self.environment}
+        return subprocess.run(command, env=environment, capture_output=True, text=True, timeout=timeout,
+                              check=check)
+
+    def wine(self, *args, **options):
+        return self.run(WINE_RUN, *map(str, args), **options)
+
+    def settle(self):
+        """Waits until every process of the prefix has ended: an uninstaller
+        copies itself away and goes on after the first one returns."""
+        self.run("wineserver", "-w", timeout=120)
+
+    def unix_path(self, windows):
+        path = PureWindowsPath(windows)
+        assert path.drive.upper() == "C:", windows
+        return Path(self.environment["WINEPREFIX"], "drive_c", *path.parts[1:])
+
+    def user_folder(self):
+        users = [p for p in (Path(self.environment["WINEPREFIX"]) / "drive_c" / "users").iterdir()
+                 if p.name != "Public"]
+        assert len(users) == 1, users
+        return users[0]
+
+    def install_folder(self):
+        return self.user_folder() / "AppData" / "Local" / "Programs" / "Plakora 2"
+
+    def shortcuts(self):
+        """Start menu and desktop, by name."""
+        return {
+            "start menu": self.user_folder() / "AppData" / "Roaming" / "Microsoft" / "Windows" / "Start Menu"
+                          / "Programs" / "Plakora 2.lnk",
+            "desktop": self.user_folder() / "Desktop" / "Plakora 2.lnk",
+        }
+
+    def uninstall_entry(self):
+        """The values under the uninstall key, or None when there is no key."""
+        result = self.wine("reg", "query", UNINSTALL_KEY, check=False)
+        if result.returncode != 0:
+            return None
+        return {name: value for name, _, value in
+                re.findall(r"^\s+(\S+)\s+(REG_\w+)\s*(.*?)\s*$", result.stdout, re.MULTILINE)}
+
+
+def read_shortcut(path):
+    """Target, working folder, icon and icon index of a shell link file."""
+    data = path.read_bytes()
+    assert data[:4] == b"L\0\0\0", "not a shell link"
+    flags = struct.unpack_from("<I", data, 0x14)[0]
+    icon_index = struct.unpack_from("<i", data, 0x38)[0]
+    pos = 0x4C
+    if flags & 0x01:  # an item id list
+        pos += 2 + struct.unpack_from("<H", data, pos)[0]
+    target = None
+    if flags & 0x02:  # link info with the local path
+        size, _, info_flags, _, base = struct.unpack_from("<5I", data, pos)
+        if info_flags & 0x01:
+            target = data[pos + base:data.index(b"\0", pos + base)].decode("latin-1")
+        pos += size
+    strings = {}
+    wide = bool(flags & 0x80)
+    for bit, name in [(0x04, "name"), (0x08, "relative"), (0x10, "working"), (0x20, "arguments"), (0x40, "icon")]:
+        if flags & bit:
+            count = struct.unpack_from("<H", data, pos)[0]
+            length = count * (2 if wide else 1)
+            # Wine counts the closing zero in.
+            strings[name] = data[pos + 2:pos + 2 + length].decode("utf-16-le" if wide else "latin-1").rstrip("\0")
+            pos += 2 + length
+    return {"target": target, "working": strings.get("working"), "icon": strings.get("icon"),
+            "icon_index": icon_index}
+
+
+class InstalledPlakora(Plakora):
+    """The installed program, started as the shell starts a shortcut: its
+    target in its working folder."""
+
+    def __init__(self, prefix, shortcut):
+        super().__init__(prefix.install_folder())
+        self.prefix = prefix
+        self.link = read_shortcut(shortcut)
+
+    def launch(self, environment):
+        return subprocess.Popen(
+            [WINE_RUN, str(self.prefix.unix_path(self.link["target"]))],
+            cwd=self.prefix.unix_path(self.link["working"]),
+            env={**environment, **self.prefix.environment},
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            start_new_session=True,
+        )
+
+
+@pytest.fixture(scope="module")
+def prefix(tmp_path_factory):
+    made = Prefix(tmp_path_factory.mktemp("install"))
+    made.run("wineboot", "--init", timeout=180)
+    made.settle()
+    # The window probe and the clean-up between tests go to this prefix too.
+    kept = {name: os.environ.get(name) for name in made.environment}
+    os.environ.update(made.environment)
+    yield made
+    subprocess.run(["wineserver", "-k"], timeout=30)
+    for name, value in kept.items():
+        if value is None:
+            os.environ.pop(name, None)
+        else:
+            os.environ[name] = value
+
+
+@pytest.fixture(scope="module")
+def installed(prefix):
+    assert SETUP.is_file(), f"{SETUP} is not built"
+    # The setup program does its work in its own process: done when it ends.
+    prefix.wine(SETUP, "/S")
+    return prefix
+
+
+def test_a_silent_install_puts_the_program_in_the_users_local_programs_folder(installed):
+    folder = installed.install_folder()
+    assert sorted(p.name for p in folder.iterdir()) == sorted(PROGRAM_FILES)
+    dist = Path(os.environ.get("PLAKORA_DIST", SETUP.parent / "dist"))
+    for name in ["Plakora2.exe", "Plakora2.mid", "Licences.txt"]:
+        assert (folder / name).read_bytes() == (dist / name).read_bytes(), name
+    assert sorted(p.name for p in (folder / "data2").iterdir()) == sorted(p.name for p in (dist / "data2").iterdir())
+
+
+@pytest.mark.parametrize("where", ["start menu", "desktop"])
+def test_each_shortcut_points_at_the_program_starts_in_the_install_folder_and_shows_its_icon(installed, where):
+    shortcut = installed.shortcuts()[where]
+    assert shortcut.is_file(), shortcut
+    link = read_shortcut(shortcut)
+    folder = installed.install_folder()
+    assert installed.unix_path(link["target"]) == folder / "Plakora2.exe"
+    assert installed.unix_path(link["working"]) == folder
+    assert installed.unix_path(link["icon"]) == folder / "Plakora2.exe"
+    assert link["icon_index"] == 0
+
+
+def test_the_uninstall_entry_is_the_users_own_with_name_version_publisher_icon_size_and_command(installed):
+    entry = installed.uninstall_entry()
+    assert entry is not None, "no uninstall entry in HKCU"
+    folder = installed.install_folder()
+    assert entry["DisplayName"] == "Plakora 2"
+    assert entry["DisplayVersion"] == "2.0"
+    assert entry["Publisher"]
+    assert installed.unix_path(entry["DisplayIcon"].removesuffix(",0")) == folder / "Plakora2.exe"
+    assert installed.unix_path(entry["InstallLocation"]) == folder
+    assert installed.unix_path(entry["UninstallString"].strip('"')) == folder / "Uninstall.exe"
+    assert entry["QuietUninstallString"].endswith(" /S")
+    size = sum(p.stat().st_size for p in folder.rglob("*") if p.is_file()) // 1024
+    assert int(entry["EstimatedSize"], 16) == pytest.approx(size, rel=0.05)
+    # Nothing of it under the machine's key.
+    machine = installed.wine("reg", "query", UNINSTALL_KEY.replace("HKCU", "HKLM"), check=False)
+    assert machine.returncode != 0
+
+
+def test_started_from_its_shortcut_the_program_shows_the_title_and_keeps_a_stuck_sticker_in_its_own_save2(
+        installed):
+    copy = InstalledPlakora(installed, installed.shortcuts()["start menu"]).start()
+    try:
+        art = Art(copy)
+        open_album(copy, art)
+        copy.click(*palette(0))
+        close_face(copy, "NewStkrDialogBkg")
+        copy.move(*on_screen(*STUCK_AT))
+        copy.click(*on_screen(*STUCK_AT))
+        close_face(copy, "MoveStkrDialogBkg")
+        wait_for_page(copy, art, 1, [centred(art, DOG, *STUCK_AT)])
+        copy.quit()
+    finally:
+        copy.stop()
+    assert saved(copy, 1) == [centred(art, DOG, *STUCK_AT)]
+    assert (installed.install_folder() / "options2.dta").is_file()
+
+
+@pytest.fixture(scope="module")
+def kept_album(installed):
+    folder = installed.install_folder()
+    return {p.relative_to(folder): p.read_bytes() for name in ALBUM for p in [folder / name, *(folder / name).rglob("*")]
+            if p.is_file()}
+
+
+def test_a_silent_uninstall_removes_the_program_and_its_shortcuts_and_keeps_the_album(installed, kept_album):
+    assert Path("save2/page01.sav") in kept_album and Path("options2.dta") in kept_album
+    folder = installed.install_folder()
+    installed.wine(folder / "Uninstall.exe", "/S")
+    installed.settle()
+    assert sorted(p.name for p in folder.iterdir()) == sorted(ALBUM)
+    left = {p.relative_to(folder): p.read_bytes() for p in folder.rglob("*") if p.is_file()}
+    assert left == kept_album
+    assert not any(shortcut.exists() for shortcut in installed.shortcuts().values())
+    assert installed.uninstall_entry() is None
+
+
+def test_installing_again_brings_the_same_album_back_and_an_install_over_it_keeps_it(installed, kept_album):
+    installed.wine(SETUP, "/S")
+    folder = installed.install_folder()
+    assert sorted(p.name for p in folder.iterdir()) == sorted(PROGRAM_FILES + ALBUM)
+    copy = InstalledPlakora(installed, installed.shortcuts()["desktop"]).start()
+    try:
+        art = Art(copy)
+        open_album(copy, art)
+        wait_for_page(copy, art, 1, [centred(art, DOG, *STUCK_AT)])
+        copy.quit()
+    finally:
+        copy.stop()
+    # Every hint was already shown: the options are as they were kept.
+    assert (folder / "options2.dta").read_bytes() == kept_album[Path("options2.dta")]
+    album = {p: p.read_bytes() for p in [folder / "options2.dta", *(folder / "save2").iterdir()]}
+
+    # Over an install that is there, as an update comes.
+    installed.wine(SETUP, "/S")
+    assert {p: p.read_bytes() for p in album} == album
+    assert sorted(p.name for p in folder.iterdir()) == sorted(PROGRAM_FILES + ALBUM + ["log.txt"])
