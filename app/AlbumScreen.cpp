@@ -5,6 +5,7 @@
 #include "app/PageWindow.h"
 #include "controls/ButtonGroups.h"
 #include "controls/DrawRules.h"
+#include "controls/KeyPress.h"
 #include "controls/SubClass.h"
 #include "pages/Catalogue.h"
 #include "pages/PageSelector.h"
@@ -151,8 +152,12 @@ void CAlbumScreen::ReleasePaletteChoice()
 {
     if (m_chosenPalette == kNoIdentifier)
         return;
-    // A highlight from the program draws a palette button released.
-    SetHighlight(PaletteButtonWindow(m_chosenPalette), TRUE);
+    const HWND button = PaletteButtonWindow(m_chosenPalette);
+    // A highlight from the program draws a palette button released; the
+    // leave makes its procedure forget the chosen look too, which the next
+    // repaint would otherwise draw again beside the next chosen button.
+    SetHighlight(button, TRUE);
+    ::SendMessageA(button, WM_MOUSELEAVE, 0, 0);
     m_chosenPalette = kNoIdentifier;
 }
 
@@ -171,6 +176,16 @@ void CAlbumScreen::ShowNewStickerHintOnce(HWND owner)
     ShowHintOnce(g_newStickerHint, owner, "NewStkrDialogBkg");
 }
 
+void CAlbumScreen::ShowChosenTool(int identifier)
+{
+    // A hint's dialog took the focus and gave it back before the tool was
+    // chosen: drawn again now, the button shows that it is.
+    m_focusedTool = kNoIdentifier;
+    const HWND button = ToolButtonWindow(identifier);
+    if (button != nullptr)
+        ::InvalidateRect(button, nullptr, FALSE);
+}
+
 void CAlbumScreen::SetToolMode(int identifier)
 {
     if (m_chosenTool != kNoIdentifier && m_chosenTool != identifier)
@@ -180,11 +195,7 @@ void CAlbumScreen::SetToolMode(int identifier)
 
 void CAlbumScreen::PressButton(HWND mainWindow, int identifier)
 {
-    const HWND button = ToolButtonWindow(identifier);
-    SetHighlight(button, TRUE);
-    ::Sleep(kKeyPressMs);
-    SetHighlight(button, FALSE);
-    ::PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(identifier, 0), 0);
+    g_keyPress.Press(mainWindow, ToolButtonWindow(identifier), identifier, kKeyPressMs);
 }
 
 void CAlbumScreen::ToggleToolButton(HWND mainWindow, int identifier)

@@ -35,6 +35,8 @@ public:
     // posted, as if it had been clicked.
     void PressButton(HWND mainWindow, int identifier);
     void ToggleToolButton(HWND mainWindow, int identifier);
+    // Draws the chosen tool's button pressed whatever its focus has done.
+    void ShowChosenTool(int identifier);
     void DrawPageLabel(HDC dc);
 
     // The palette shows the set of this tab; the set commands change it.

@@ -96,6 +96,7 @@ LRESULT OnTool(HWND mainWindow, int identifier)
         ShowHintOnce(g_removeHint, mainWindow, "RemoveStkrDialogBkg");
     g_albumScreen.ReleasePaletteChoice();
     g_albumScreen.SetToolMode(identifier);
+    g_albumScreen.ShowChosenTool(identifier);
     g_cursorSet.SetCursorState(identifier == IDM_FLIP ? CCursorSet::kFlipTool : CCursorSet::kRemoveTool);
     return Done(mainWindow);
 }
@@ -135,9 +136,8 @@ LRESULT OnPalette(HWND mainWindow, int identifier, bool dragged)
         g_albumScreen.ReleasePaletteChoice();
         return Done(mainWindow);
     }
-    const int chosen = g_albumScreen.GetChosenPalette();
-    if (chosen != kNoIdentifier && chosen != identifier)
-        ::SendMessageA(PaletteButtonWindow(chosen), BM_SETSTATE, TRUE, 0);
+    if (g_albumScreen.GetChosenPalette() != identifier)
+        g_albumScreen.ReleasePaletteChoice();
     g_albumScreen.SetChosenPalette(identifier);
     PlaySoundEffect(mainWindow, SoundEffect::Peel);
     if (!dragged)

@@ -11,9 +11,11 @@
 #include "app/TitleScreen.h"
 #include "controls/CommandIds.h"
 #include "controls/CursorSet.h"
+#include "controls/KeyPress.h"
 #include "files/File.h"
 #include "support/CheckFile.h"
 #include "support/FileManager.h"
+#include "support/Guard.h"
 #include "support/Initialization.h"
 #include "support/Log.h"
 
@@ -37,7 +39,7 @@ std::string MissingFileText(const std::string& path)
 
 }  // namespace
 
-LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
@@ -51,12 +53,27 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     case WM_CLOSE:
         g_mainHandler.OnClose(hWnd);
         return 0;
+    case WM_ENABLE:
+        g_mainHandler.OnEnable(hWnd, wParam);
+        return 0;
+    case WM_QUERYENDSESSION:
+        g_mainHandler.OnEndSession(TRUE);
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wParam)
+            g_mainHandler.OnEndSession(FALSE);
+        return 0;
     case WM_ERASEBKGND:
         // Every pixel is painted in WM_PAINT; erasing first would flicker.
         return 1;
     case WM_ACTIVATEAPP:
         g_mainHandler.OnActivateApp(hWnd, wParam);
         return 0;
+    case WM_CANCELMODE:
+        // The system takes the mouse (a switch away, a box of another
+        // program): a carry ends here, before anything else sees the mouse.
+        g_pageView.DropCarry();
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
     case WM_SETCURSOR:
         g_mainHandler.OnSetCursor(hWnd);
         return 0;
@@ -70,6 +87,11 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case WM_COMMAND:
         return g_mainHandler.OnCommand(hWnd, wParam);
+    case WM_TIMER:
+        // A key's pressed look has run its time.
+        if (g_keyPress.OnTimer(hWnd, wParam))
+            return 0;
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
     case WM_MOUSEMOVE:
         g_mainHandler.OnMouseMove(hWnd);
         return 0;
@@ -88,6 +110,11 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     default:
         return ::DefWindowProcA(hWnd, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GuardedCall("MainWindowProc", LRESULT(0), [=] { return MainWindowMessage(hWnd, message, wParam, lParam); });
 }
 
 LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)
@@ -151,6 +178,15 @@ void CMainHandler::OnPaint(HWND hWnd)
 
 void CMainHandler::OnClose(HWND hWnd)
 {
+    // A close from outside (the taskbar, End task) while a dialog is up
+    // waits for it: run here it would destroy the page window under the
+    // command that opened the dialog. The owner of a modal dialog is
+    // disabled for as long as the dialog is up.
+    if (!::IsWindowEnabled(hWnd)) {
+        WriteLog("WM_CLOSE waits for the dialog");
+        m_closeWaiting = true;
+        return;
+    }
     // The goodbye comes before anything is saved; the page is then saved
     // whatever screen the program is on. A carried sticker stays where it is.
     g_pageView.DropCarry();
@@ -161,10 +197,36 @@ void CMainHandler::OnClose(HWND hWnd)
     ::DestroyWindow(hWnd);
 }
 
+void CMainHandler::OnEnable(HWND hWnd, WPARAM enabled)
+{
+    // The dialog has ended; its command finishes before the posted close.
+    if (enabled && m_closeWaiting) {
+        m_closeWaiting = false;
+        ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
+    }
+}
+
+void CMainHandler::OnEndSession(BOOL asking)
+{
+    // Windows may end the process as soon as the session's end is answered:
+    // what the child made is saved now, without the ending screen, and the
+    // question is answered yes. The end itself stops the music as well.
+    WriteLog(asking ? "WM_QUERYENDSESSION" : "WM_ENDSESSION");
+    g_pageView.DropCarry();
+    g_pageDocument.SwitchPage(CAnimDoc::kSame);
+    CInitialization().SaveOptions();
+    if (!asking)
+        MidiManager.CloseMIDI();
+}
+
 void CMainHandler::OnActivateApp(HWND hWnd, WPARAM active)
 {
     g_appActive = static_cast<int>(active);
     WriteLog("WM_Activateapp: wParam = %i", static_cast<int>(active));
+    // Switched away: the carry must not keep the hidden, held cursor over
+    // the whole desktop.
+    if (!active)
+        g_pageView.DropCarry();
     MidiManager.ActivateApp(static_cast<int>(active), hWnd);
 }
 

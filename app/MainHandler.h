@@ -18,6 +18,9 @@ public:
     void OnDestroy(HWND hWnd);
     void OnPaint(HWND hWnd);
     void OnClose(HWND hWnd);
+    void OnEnable(HWND hWnd, WPARAM enabled);
+    // WM_QUERYENDSESSION (asking) and WM_ENDSESSION for a session that ends.
+    void OnEndSession(BOOL asking);
     void OnActivateApp(HWND hWnd, WPARAM active);
     void OnSetCursor(HWND hWnd);
     void OnDrawItem(HWND hWnd, int identifier, const DRAWITEMSTRUCT* item);
@@ -31,6 +34,8 @@ public:
 
 private:
     int m_phase = kTitle;
+    // A WM_CLOSE came while a modal dialog was up.
+    bool m_closeWaiting = false;
 };
 
 extern CMainHandler g_mainHandler;

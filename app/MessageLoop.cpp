@@ -3,8 +3,10 @@
 #include "app/MainHandler.h"
 #include "app/PageObjects.h"
 #include "app/PageWindow.h"
+#include "controls/ButtonGroups.h"
 
 #include <windows.h>
+#include <mmsystem.h>
 
 int g_appActive = 1;
 
@@ -17,17 +19,34 @@ const DWORD kIdleStepMs = 10;
 int RunMessageLoop()
 {
     MSG msg;
+    // The page is flushed at most once a step; between steps the loop waits
+    // for input, so a message is handled the moment it comes.
+    DWORD lastFlush = ::timeGetTime() - kIdleStepMs;
     for (;;) {
         if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             if (::GetMessageA(&msg, nullptr, 0, 0) == 0)
                 break;
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
+        } else if (ReadWaitingFaces()) {
+            // Button faces that no screen has shown yet, read while nothing
+            // else waits.
         } else if (g_appActive) {
+            // Only a message changes the page, so with nothing left to draw
+            // the loop sleeps until one comes.
+            DWORD wait = INFINITE;
             const HWND pageWindow = PageWindowHandle();
-            if (g_mainHandler.Phase() == CMainHandler::kAlbumRunning && pageWindow != nullptr)
-                g_pageView.FlushDirty(pageWindow);
-            ::Sleep(kIdleStepMs);
+            if (g_mainHandler.Phase() == CMainHandler::kAlbumRunning && pageWindow != nullptr &&
+                !g_pageView.GetDirtyList().empty()) {
+                const DWORD sinceFlush = ::timeGetTime() - lastFlush;
+                if (sinceFlush >= kIdleStepMs) {
+                    g_pageView.FlushDirty(pageWindow);
+                    lastFlush = ::timeGetTime();
+                    continue;
+                }
+                wait = kIdleStepMs - sinceFlush;
+            }
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
         } else {
             ::WaitMessage();
         }

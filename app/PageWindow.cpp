@@ -4,6 +4,7 @@
 #include "app/PageObjects.h"
 #include "controls/CursorSet.h"
 #include "pages/Layout.h"
+#include "support/Guard.h"
 
 std::unique_ptr<CWindowTemplate> g_pPageWindow;
 
@@ -75,7 +76,7 @@ void FreePageWindow()
     g_pPageWindow.reset();
 }
 
-LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT PageWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
@@ -103,7 +104,15 @@ LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_MOUSEMOVE:
         OnMouseMove(window, wParam, lParam);
         return 0;
+    case WM_CAPTURECHANGED:
+        g_pageView.OnCaptureChanged(window, reinterpret_cast<HWND>(lParam));
+        return 0;
     default:
         return ::DefWindowProcA(window, message, wParam, lParam);
     }
+}
+
+LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GuardedCall("PageWindowProc", LRESULT(0), [=] { return PageWindowMessage(window, message, wParam, lParam); });
 }

@@ -59,16 +59,25 @@ void CTitleScreen::Paint(HDC dc)
     if (!memory.IsReady())
         return;
 
-    // Each draw of the backdrop's cell 0 is covered to its right and below
-    // by the later ones, so only its top-left tile stays in sight: that tile
-    // is all each draw copies. Copying the whole cell every time gives the
-    // same picture but takes seconds.
+    // Laying cell 0 down every 8 pixels, each draw covering the earlier ones
+    // to its right and below, leaves only its top-left tile in sight: one
+    // pattern brush of that tile paints the same pixels in one fill.
     const CellTable* cells = m_backdrop.GetCellTable();
     if (!m_backdrop.IsEmpty() && cells != nullptr && cells->count > 0) {
         const Cell tile = {cells->cells[0].x, cells->cells[0].y, kTileSize, kTileSize};
-        for (int y = 0; y < kScreenHeight; y += kTileSize) {
-            for (int x = 0; x < kScreenWidth; x += kTileSize)
-                m_backdrop.DrawPart(memory.Get(), POINT{x, y}, &tile);
+        CBitmapOwner tileBitmap(::CreateCompatibleBitmap(dc, kTileSize, kTileSize));
+        {
+            CMemoryDC tileMemory(dc, tileBitmap.Get());
+            if (tileMemory.IsReady())
+                m_backdrop.DrawPart(tileMemory.Get(), POINT{0, 0}, &tile);
+        }
+        // The brush keeps its own copy of the pixels, so the bitmap can go.
+        const HBRUSH brush = ::CreatePatternBrush(tileBitmap.Get());
+        if (brush != nullptr) {
+            const RECT screen = {0, 0, kScreenWidth, kScreenHeight};
+            ::SetBrushOrgEx(memory.Get(), 0, 0, nullptr);
+            ::FillRect(memory.Get(), &screen, brush);
+            ::DeleteObject(brush);
         }
     }
     m_picture.DrawCell(memory.Get(), 0, kPicturePosition);

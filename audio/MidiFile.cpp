@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <exception>
 #include <new>
 
 const uint8_t kMetaEndOfTrack = 0x2F;
@@ -312,7 +313,9 @@ std::optional<std::string> LoadMidiFile(const std::string& path, MidiSong& song)
     std::optional<std::string> problem;
     try {
         problem = ReadSong(path, song);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
+        // bad_alloc, and length_error for a track longer than a vector can
+        // be on this machine: either way the song cannot be held.
         problem = std::string(kNoMemory);
     }
     if (problem)

@@ -37,8 +37,15 @@ void MIDI_MANAGER::InitializedMIDI(const char* const* songNames, HWND mainWindow
 void MIDI_MANAGER::PlayMIDI()
 {
     WriteLog("PlayMIDI BattleMode %i", BattleMode);
-    if (m_active)
+    if (!m_active)
+        return;
+    // Without a device nothing would be heard, and the 1 ms timer would only
+    // keep the machine busy: the song is read and checked all the same, and
+    // plays from the activation that opens a device.
+    if (m_sequencer.IsDeviceOpen())
         m_sequencer.PlaySong(m_songs[BattleMode].fullPath.c_str());
+    else
+        m_sequencer.LoadSong(m_songs[BattleMode].fullPath.c_str());
 }
 
 void MIDI_MANAGER::ActivateApp(int activated, HWND mainWindow)

@@ -8,7 +8,7 @@
 
 // The background music as the rest of the program sees it: which song to
 // play, and whether the program is the active application. The song plays
-// only while it is: switching away closes the device, coming back starts the
+// only while it is and a device is open: switching away closes the device, coming back starts the
 // song again from its beginning.
 //
 // Every operation runs on the main thread.

@@ -1,5 +1,6 @@
 #include "audio/MidiSequencer.h"
 
+#include "support/Guard.h"
 #include "support/Log.h"
 
 namespace {
@@ -33,20 +34,33 @@ MidiSequencer::~MidiSequencer()
 
 void MidiSequencer::OpenOutputDevice(HWND /*window*/)
 {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (m_port.IsOpen())
-        return;
-    m_deviceId = ChooseOutputDevice(m_port);
-    if (!m_port.Open(m_deviceId))
-        return;
-    m_port.Reset();
-    for (int channel = 0; channel < kChannelCount; ++channel) {
-        m_port.SendShortMessage(kProgramChange + channel);
-        ::Sleep(kSettleMilliseconds);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (m_port.IsOpen())
+            return;
+        m_deviceId = ChooseOutputDevice(m_port);
+        if (!m_port.Open(m_deviceId))
+            return;
+        m_port.Reset();
     }
+    // The pauses between the program changes are made without the mutex, so
+    // that a tick or a question from another thread never waits on them.
+    for (int channel = 0; channel < kChannelCount; ++channel) {
+        if (channel > 0)
+            ::Sleep(kSettleMilliseconds);
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_port.SendShortMessage(kProgramChange + channel);
+    }
+    ::Sleep(kSettleMilliseconds);
 }
 
 void MidiSequencer::PlaySong(const char* path)
+{
+    if (LoadSong(path))
+        StartTimer();
+}
+
+bool MidiSequencer::LoadSong(const char* path)
 {
     std::string source;
     if (path != nullptr) {
@@ -58,7 +72,7 @@ void MidiSequencer::PlaySong(const char* path)
     MidiSong song;
     if (std::optional<std::string> problem = LoadMidiFile(source, song)) {
         WriteLog("LoadMidiFile reports: %s\n", problem->c_str());
-        return;
+        return false;
     }
 
     StopTimer();
@@ -67,11 +81,23 @@ void MidiSequencer::PlaySong(const char* path)
         m_songPath = source;
     FreeMidiSong(m_song);
     m_song = std::move(song);
-    m_timerPeriod = m_timer.MinimumPeriod();
     RewindSong();
-    m_timerRunning = true;
     m_songOver = false;
-    m_timer.Start(m_timerPeriod, &MidiSequencer::OnTimerTick, this);
+    return true;
+}
+
+void MidiSequencer::StartTimer()
+{
+    UINT period = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_timerPeriod = m_timer.MinimumPeriod();
+        period = m_timerPeriod;
+        m_timerRunning = true;
+    }
+    // Outside the mutex: starting may first wait for a tick of a timer still
+    // set, and that tick needs the mutex to finish.
+    m_timer.Start(period, &MidiSequencer::OnTimerTick, this);
 }
 
 void MidiSequencer::StopTimer()
@@ -114,26 +140,34 @@ bool MidiSequencer::IsTimerRunning() const
     return m_timerRunning;
 }
 
+bool MidiSequencer::IsDeviceOpen() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_port.IsOpen();
+}
+
 bool MidiSequencer::HasSong() const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return !m_song.tracks.empty();
 }
 
-void MidiSequencer::OnTimerTick(void* context) noexcept
+bool MidiSequencer::OnTimerTick(void* context) noexcept
 {
-    try {
-        static_cast<MidiSequencer*>(context)->Tick();
-    } catch (...) {
-        // Nothing may leave the timer's thread; the next tick tries again.
-    }
+    return GuardedCall("MidiSequencer::OnTimerTick", true, [context] { return static_cast<MidiSequencer*>(context)->Tick(); });
 }
 
-void MidiSequencer::Tick()
+bool MidiSequencer::Tick()
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (!m_timerRunning || m_songOver)
-        return;
+    if (!m_timerRunning)
+        return true;
+    if (m_songOver) {
+        // The timer ends itself once this returns: the music has stopped,
+        // and nothing keeps the resolution raised for it.
+        m_timerRunning = false;
+        return false;
+    }
 
     int running = 0;
     for (MidiTrack& track : m_song.tracks) {
@@ -159,8 +193,11 @@ void MidiSequencer::Tick()
             }
         }
     }
-    if (running == 0)
-        RestartSong();
+    if (running == 0 && !RestartSong()) {
+        m_timerRunning = false;
+        return false;
+    }
+    return true;
 }
 
 bool MidiSequencer::AddDeltaTime(MidiTrack& track)
@@ -230,17 +267,18 @@ void MidiSequencer::RewindSong()
     }
 }
 
-void MidiSequencer::RestartSong()
+bool MidiSequencer::RestartSong()
 {
     MidiSong song;
     if (std::optional<std::string> problem = LoadMidiFile(m_songPath, song)) {
         WriteLog("LoadMidiFile reports: %s\n", problem->c_str());
         m_songOver = true;
-        return;
+        return false;
     }
     // What a stop does at the end of a song: notes still sounding end here.
     m_port.Reset();
     FreeMidiSong(m_song);
     m_song = std::move(song);
     RewindSong();
+    return true;
 }

@@ -13,15 +13,16 @@
 // of the loaded song and sends each channel message to the output port as
 // soon as it is due. When the last track has ended, the tick reads the song
 // again from its file and starts it over, so the music loops for as long as
-// the timer runs.
+// the timer runs; when that read fails the timer ends itself.
 //
 // Locking: one mutex is held by a tick for the whole of its run and by every
 // operation that touches the song, the port or the timer state. Stopping
 // marks the timer stopped under the mutex and then kills the timer outside
 // it, waiting for a tick in progress: that tick gets the mutex, finds the
 // timer stopped and returns, so stopping never deadlocks and no tick runs
-// once StopTimer has returned. The main-thread operations must not be called
-// from two threads at once.
+// once StopTimer has returned. The timer is started, and nothing sleeps,
+// with the mutex held. The main-thread operations must not be called from
+// two threads at once.
 class MidiSequencer
 {
 public:
@@ -37,22 +38,28 @@ public:
     // last song started. A song that fails to load is logged and leaves
     // whatever was playing as it was.
     void PlaySong(const char* path);
+    // The same without starting the timer: the song is read, checked and
+    // kept at its beginning, and the music stopped. False when it failed.
+    bool LoadSong(const char* path);
     void StopTimer();
     // Stops the music, closes the device and releases the song.
     void CloseOutputDevice();
 
     int GetDeviceId() const;
+    bool IsDeviceOpen() const;
     bool IsTimerRunning() const;
     bool HasSong() const;
 
 private:
-    static void OnTimerTick(void* context) noexcept;
-    void Tick();
+    void StartTimer();
+    static bool OnTimerTick(void* context) noexcept;
+    // False once the music has stopped for good: the timer then ends.
+    bool Tick();
     bool PlayNextEvent(MidiTrack& track);
     bool AddDeltaTime(MidiTrack& track);
     double TicksPerPeriod() const;
     void RewindSong();
-    void RestartSong();
+    bool RestartSong();
 
     mutable std::mutex m_lock;
     CMidiOutPort& m_port;

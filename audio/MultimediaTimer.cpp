@@ -1,5 +1,7 @@
 #include "audio/MultimediaTimer.h"
 
+#include "support/Guard.h"
+
 CMultimediaTimer::~CMultimediaTimer()
 {
     Stop();
@@ -16,6 +18,7 @@ UINT CMultimediaTimer::MinimumPeriod()
 void CMultimediaTimer::Start(UINT period, TickFunction tick, void* context)
 {
     Stop();
+    std::lock_guard<std::mutex> lock(m_lock);
     m_tick = tick;
     m_context = context;
     m_period = period;
@@ -28,18 +31,46 @@ void CMultimediaTimer::Start(UINT period, TickFunction tick, void* context)
 
 void CMultimediaTimer::Stop()
 {
-    if (m_timerId != 0) {
-        ::timeKillEvent(m_timerId);
+    UINT timerId = 0;
+    UINT period = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        timerId = m_timerId;
+        period = m_period;
         m_timerId = 0;
-    }
-    if (m_period != 0) {
-        ::timeEndPeriod(m_period);
         m_period = 0;
     }
+    // Outside the lock: the wait for a callback in progress must let that
+    // callback take the lock if it is stopping itself.
+    if (timerId != 0)
+        ::timeKillEvent(timerId);
+    if (period != 0)
+        ::timeEndPeriod(period);
 }
 
-void CALLBACK CMultimediaTimer::OnTimer(UINT /*timerId*/, UINT /*message*/, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
+void CALLBACK CMultimediaTimer::OnTimer(UINT timerId, UINT /*message*/, DWORD_PTR user, DWORD_PTR, DWORD_PTR)
 {
-    const CMultimediaTimer* timer = reinterpret_cast<const CMultimediaTimer*>(user);
-    timer->m_tick(timer->m_context);
+    CMultimediaTimer* timer = reinterpret_cast<CMultimediaTimer*>(user);
+    GuardedCall("CMultimediaTimer::OnTimer", false, [timer, timerId] { return timer->OnTick(timerId); });
+}
+
+bool CMultimediaTimer::OnTick(UINT timerId)
+{
+    if (m_tick(m_context))
+        return true;
+    UINT period = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        // A stop from the main thread may have come first.
+        if (m_timerId != timerId)
+            return false;
+        m_timerId = 0;
+        period = m_period;
+        m_period = 0;
+    }
+    // From the timer's own thread the kill does not wait for this callback.
+    ::timeKillEvent(timerId);
+    if (period != 0)
+        ::timeEndPeriod(period);
+    return false;
 }

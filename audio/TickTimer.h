@@ -8,14 +8,16 @@
 class CTickTimer
 {
 public:
-    using TickFunction = void (*)(void* context);
+    // Returns false when the ticks should end: the timer then stops itself,
+    // from its own thread, as if Stop had been called.
+    using TickFunction = bool (*)(void* context);
 
     virtual ~CTickTimer() = default;
 
     // The finest period the timer offers, in milliseconds.
     virtual UINT MinimumPeriod() = 0;
     // Calls tick(context) every period milliseconds from the timer's own
-    // thread until Stop.
+    // thread until Stop, or until a tick returns false.
     virtual void Start(UINT period, TickFunction tick, void* context) = 0;
     // Once Stop returns, no tick is running and none will come. It must not
     // be called from a tick.

@@ -1,6 +1,7 @@
 #include "controls/BitmapDialog.h"
 
 #include "graphics/GdiGuards.h"
+#include "support/Guard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -212,7 +213,7 @@ INT_PTR ShowBitmapDialog(HWND owner, int layoutIndex, DLGPROC dialogProc, const 
     return result;
 }
 
-INT_PTR CALLBACK OkDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+static INT_PTR OkDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR result = FALSE;
     if (HandleBitmapDialogMessage(g_okFaces, dialog, message, wParam, lParam, result))
@@ -224,7 +225,12 @@ INT_PTR CALLBACK OkDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     return FALSE;
 }
 
-INT_PTR CALLBACK QuitDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK OkDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GuardedCall("OkDialogProc", INT_PTR(FALSE), [=] { return OkDialogMessage(dialog, message, wParam, lParam); });
+}
+
+static INT_PTR QuitDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR result = FALSE;
     if (HandleBitmapDialogMessage(g_quitFaces, dialog, message, wParam, lParam, result))
@@ -236,6 +242,11 @@ INT_PTR CALLBACK QuitDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         return TRUE;
     }
     return FALSE;
+}
+
+INT_PTR CALLBACK QuitDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GuardedCall("QuitDialogProc", INT_PTR(FALSE), [=] { return QuitDialogMessage(dialog, message, wParam, lParam); });
 }
 
 int DrawResourceBitmap(HDC dc, const char* bitmapName, int x, int y)

@@ -7,7 +7,9 @@ void LoadFace(CDIBCellSection& picture, const FaceDescriptor* descriptor, HWND m
     if (descriptor == nullptr)
         return;
     picture.SetCellTable(&descriptor->cellTable);
-    CFile file(true);
+    // Plain reads: for a face of a few kilobytes, read once, making and
+    // undoing a mapping costs more than the copy it saves.
+    CFile file(false);
     // A failed open shows up as a failed read, which logs it.
     file.OpenRead(descriptor->fileName);
     picture.ReadSection(file, mainWindow);

@@ -69,7 +69,10 @@ ButtonLayout g_paletteButtonLayout[CPaletteButtons::kWindowCount] = {
 };
 
 CButtonGroup::CButtonGroup(int faceCount, int windowCount)
-    : m_pFaces(new CButtonFace[faceCount]), m_faceCount(faceCount), m_windowCount(windowCount)
+    : m_pFaces(new CButtonFace[faceCount]),
+      m_faceCount(faceCount),
+      m_windowCount(windowCount),
+      m_setLoaded(static_cast<size_t>((faceCount + windowCount - 1) / windowCount), false)
 {
 }
 
@@ -92,10 +95,35 @@ void CButtonGroup::UnsubclassAll()
 
 void CButtonGroup::LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND mainWindow)
 {
-    for (int i = 0; i < m_faceCount; ++i) {
+    for (int i = 0; i < m_faceCount; ++i)
         m_pFaces[i].SetDescriptor(descriptorOf(i));
-        m_pFaces[i].LoadFace(mainWindow);
-    }
+    m_setLoaded.assign(m_setLoaded.size(), false);
+    m_hFaceWindow = mainWindow;
+    m_firstSetWaits = true;
+}
+
+bool CButtonGroup::ReadWaitingSet()
+{
+    if (!m_firstSetWaits)
+        return false;
+    if (!m_setLoaded[0])
+        LoadSet(0);
+    m_firstSetWaits = false;
+    return true;
+}
+
+bool CButtonGroup::IsSetLoaded(int index) const
+{
+    return index >= 0 && index < m_faceCount && m_setLoaded[index / m_windowCount];
+}
+
+void CButtonGroup::LoadSet(int set)
+{
+    const int first = set * m_windowCount;
+    const int end = first + m_windowCount < m_faceCount ? first + m_windowCount : m_faceCount;
+    for (int i = first; i < end; ++i)
+        m_pFaces[i].LoadFace(m_hFaceWindow);
+    m_setLoaded[set] = true;
 }
 
 void CButtonGroup::CreateButtons(HWND parent, ButtonLayout* layout)
@@ -116,6 +144,8 @@ void CButtonGroup::DrawButton(HDC dc, int requested, int faceIndex, const POINT*
 {
     if (faceIndex < 0 || faceIndex >= m_faceCount)
         return;
+    if (!m_setLoaded[faceIndex / m_windowCount])
+        LoadSet(faceIndex / m_windowCount);
     m_pFaces[faceIndex].SetFaceState(dc, requested, destination != nullptr ? *destination : POINT{0, 0});
 }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 // One button window: where it stands and the command it sends. The window
 // is 0 until the button is created.
@@ -35,8 +36,16 @@ public:
     virtual void SubclassAll();
     virtual void UnsubclassAll();
 
-    // Face i is read as descriptorOf(i) names it.
+    // Face i is read as descriptorOf(i) names it. The faces the windows show
+    // together (the first set of the palette) are read at the loop's next
+    // idle moment (ReadWaitingSet), so a screen that does not show them is
+    // not kept waiting; every further set is read as a whole. Whatever set
+    // is drawn before it has been read is read there and then.
     void LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND mainWindow);
+    // Reads the first set if it still waits; true when it did.
+    bool ReadWaitingSet();
+    // Whether the set holding face `index` has been read.
+    bool IsSetLoaded(int index) const;
     // Creates a window for each of the group's rows and keeps the table.
     void CreateButtons(HWND parent, ButtonLayout* layout);
     void DrawButton(HDC dc, int requested, int faceIndex, const POINT* destination);
@@ -51,10 +60,17 @@ protected:
     // The subclass object of the group's kind that belongs to row `index`.
     virtual CSubClass& SubClassOf(int index) = 0;
 
+    void LoadSet(int set);
+
     CButtonFace* m_pFaces;
     int m_faceCount;
     int m_windowCount;
     ButtonLayout* m_pLayout = nullptr;
+    // One flag a set of m_windowCount faces; the window the faces are made
+    // for is kept for the sets read later.
+    std::vector<bool> m_setLoaded;
+    HWND m_hFaceWindow = nullptr;
+    bool m_firstSetWaits = false;
 };
 
 class CStartButtons : public CButtonGroup
@@ -116,6 +132,10 @@ extern CStartButtonSub g_startButtonSubs[CStartButtons::kWindowCount];
 extern CToolButtonSub g_toolButtonSubs[CToolButtons::kWindowCount];
 extern CTabButtonSub g_tabButtonSubs[CTabButtons::kWindowCount];
 extern CPaletteButtonSub g_paletteButtonSubs[CPaletteButtons::kWindowCount];
+
+// Reads the first set of the first group that still waits for it; true when
+// there was one. The message loop calls it whenever it has nothing to do.
+bool ReadWaitingFaces();
 
 extern CStartButtons g_startButtons;
 extern CToolButtons g_toolButtons;

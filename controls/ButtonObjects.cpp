@@ -19,3 +19,11 @@ CStartButtons g_startButtons;
 CToolButtons g_toolButtons;
 CTabButtons g_tabButtons;
 CPaletteButtons g_paletteButtons;
+
+bool ReadWaitingFaces()
+{
+    // One group an idle moment: a message that comes meanwhile is handled
+    // before the next group is read.
+    return g_startButtons.ReadWaitingSet() || g_toolButtons.ReadWaitingSet() || g_tabButtons.ReadWaitingSet() ||
+           g_paletteButtons.ReadWaitingSet();
+}

@@ -2,6 +2,7 @@
 
 #include "controls/CursorSet.h"
 #include "pages/Layout.h"
+#include "support/Guard.h"
 #include "support/Log.h"
 
 namespace {
@@ -117,7 +118,7 @@ bool CPaletteButtonSub::SetWindow(HWND window)
     return SetWindowOfKind(window, g_paletteButtonMap, PaletteButtonProc);
 }
 
-LRESULT CALLBACK StartButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+static LRESULT StartButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CSubClass* object = Find(g_startButtonMap, window);
     if (object == nullptr)
@@ -129,19 +130,34 @@ LRESULT CALLBACK StartButtonProc(HWND window, UINT message, WPARAM wParam, LPARA
     return object->CallOldWndProc(message, wParam, lParam);
 }
 
-LRESULT CALLBACK ToolButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK StartButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GuardedCall("StartButtonProc", LRESULT(0), [=] { return StartButtonMessage(window, message, wParam, lParam); });
+}
+
+static LRESULT ToolButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return PressedInsideProc(g_toolButtonMap, window, message, wParam, lParam, kToolButtonWidth, kToolButtonHeight,
                              &CButtonScreenLink::SetToolPressedInside);
 }
 
-LRESULT CALLBACK TabButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK ToolButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GuardedCall("ToolButtonProc", LRESULT(0), [=] { return ToolButtonMessage(window, message, wParam, lParam); });
+}
+
+static LRESULT TabButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return PressedInsideProc(g_tabButtonMap, window, message, wParam, lParam, kTabWidth, kTabHeight,
                              &CButtonScreenLink::SetTabPressedInside);
 }
 
-LRESULT CALLBACK PaletteButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK TabButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GuardedCall("TabButtonProc", LRESULT(0), [=] { return TabButtonMessage(window, message, wParam, lParam); });
+}
+
+LRESULT PaletteButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CSubClass* object = Find(g_paletteButtonMap, window);
     if (object == nullptr)
@@ -197,4 +213,9 @@ LRESULT CALLBACK PaletteButtonProc(HWND window, UINT message, WPARAM wParam, LPA
         break;
     }
     return object->CallOldWndProc(message, wParam, lParam);
+}
+
+LRESULT CALLBACK PaletteButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GuardedCall("PaletteButtonProc", LRESULT(0), [=] { return PaletteButtonMessage(window, message, wParam, lParam); });
 }

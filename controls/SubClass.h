@@ -37,7 +37,8 @@ protected:
     using Map = std::map<HWND, CSubClass*>;
     bool SetWindowOfKind(HWND window, Map& map, WNDPROC procedure);
 
-    friend LRESULT CALLBACK PaletteButtonProc(HWND, UINT, WPARAM, LPARAM);
+    // The palette procedure's body, run through its guard.
+    friend LRESULT PaletteButtonMessage(HWND, UINT, WPARAM, LPARAM);
 
     int m_hoverState = kReleased;  // palette buttons only
     int m_tracking = 0;            // palette buttons only: a leave notification is asked for
@@ -74,6 +75,8 @@ public:
     bool SetWindow(HWND window) override;
 };
 
+// Each runs its body through the guard: a failure is logged and the message
+// answered with 0.
 LRESULT CALLBACK StartButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToolButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK TabButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

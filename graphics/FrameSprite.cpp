@@ -20,8 +20,7 @@ void CFrameSprite::Draw(CPackedDIB& destination, const RECT* clip)
     const LONG sourceY = area.top + m_row * m_frameHeight - m_y;
     if (sourceX < 0 || sourceX > Width() || sourceY < 0 || sourceY > Height())
         return;
-    Blit(&destination, area.left, area.top, area.right - area.left, area.bottom - area.top, sourceX, sourceY,
-         m_colourKey);
+    CopyTo(destination, area.left, area.top, area.right - area.left, area.bottom - area.top, sourceX, sourceY, false);
 }
 
 bool CFrameSprite::HitTest(int32_t x, int32_t y)

@@ -2,6 +2,7 @@
 
 #include "files/File.h"
 #include "graphics/ImageFileForm.h"
+#include "graphics/RowCopy.h"
 #include "support/Log.h"
 
 #include <algorithm>
@@ -221,43 +222,64 @@ void CPackedDIB::MirrorBlit(CPackedDIB* destination, LONG destX, LONG destY, LON
     CopyRows(destination, destX, destY, width, height, sourceX, sourceY, colourKey, true);
 }
 
+bool ClipCopy(const CPackedDIB& source, const CPackedDIB& destination, LONG destX, LONG destY, LONG width,
+              LONG height, LONG sourceX, LONG sourceY, CopySpan& span)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    // Both images must hold column j and row i; a mirrored read of column
+    // Width() - 1 - sourceX - j needs the same bounds. The program's callers
+    // pass rectangles inside both, for which nothing is cut.
+    const long long firstColumn = Larger(0, Larger(-1LL * sourceX, -1LL * destX));
+    const long long endColumn =
+        Smaller(width, Smaller(1LL * source.Width() - sourceX, 1LL * destination.Width() - destX));
+    const long long firstRow = Larger(0, Larger(-1LL * sourceY, -1LL * destY));
+    const long long endRow =
+        Smaller(height, Smaller(1LL * source.Height() - sourceY, 1LL * destination.Height() - destY));
+    if (firstColumn >= endColumn || firstRow >= endRow)
+        return false;
+    span = CopySpan{static_cast<LONG>(firstColumn), static_cast<LONG>(endColumn), static_cast<LONG>(firstRow),
+                    static_cast<LONG>(endRow)};
+    return true;
+}
+
 void CPackedDIB::CopyRows(CPackedDIB* destination, LONG destX, LONG destY, LONG width, LONG height,
                           LONG sourceX, LONG sourceY, DWORD colourKey, bool mirrored) const
 {
-    if (destination == nullptr || width <= 0 || height <= 0 || m_pPixels == nullptr ||
-        destination->m_pPixels == nullptr)
-        return;
-
-    // Column j of the rectangle reads source column sourceX + j (counted from
-    // the right when mirrored) and writes destination column destX + j; both
-    // must lie inside their images, and likewise for the rows. The program's
-    // callers pass rectangles inside both, for which nothing is cut.
-    const long long sourceWidth = Width(), sourceHeight = Height();
-    const long long destWidth = destination->Width(), destHeight = destination->Height();
-    const long long firstColumn = Larger(0, Larger(-1LL * sourceX, -1LL * destX));
-    const long long endColumn = Smaller(width, Smaller(sourceWidth - sourceX, destWidth - destX));
-    const long long firstRow = Larger(0, Larger(-1LL * sourceY, -1LL * destY));
-    const long long endRow = Smaller(height, Smaller(sourceHeight - sourceY, destHeight - destY));
-    if (firstColumn >= endColumn || firstRow >= endRow)
+    CopySpan span;
+    if (destination == nullptr || m_pPixels == nullptr || destination->m_pPixels == nullptr ||
+        !ClipCopy(*this, *destination, destX, destY, width, height, sourceX, sourceY, span))
         return;
 
     const size_t sourceStride = GetStride();
     const size_t destStride = destination->GetStride();
-    const size_t columns = static_cast<size_t>(endColumn - firstColumn);
-    for (long long i = firstRow; i < endRow; ++i) {
-        const BYTE* sourceRow = m_pPixels + static_cast<size_t>(sourceHeight - 1 - (sourceY + i)) * sourceStride;
-        BYTE* destPixel = destination->m_pPixels +
-                          static_cast<size_t>(destHeight - 1 - (destY + i)) * destStride +
-                          3 * static_cast<size_t>(destX + firstColumn);
+    const size_t columns = static_cast<size_t>(span.endColumn - span.firstColumn);
+    // The first column read: the leftmost one, or the rightmost when mirrored.
+    const long long firstRead =
+        mirrored ? 1LL * Width() - 1 - sourceX - span.firstColumn : 1LL * sourceX + span.firstColumn;
+    // Bottom row first, as the rows lie in memory; an image copied onto
+    // itself keeps the top-first order, on which an overlap's result depends.
+    const bool topFirst = destination == this;
+    const LONG rows = span.endRow - span.firstRow;
+    const LONG sourceBottom = Height() - 1 - sourceY;
+    const LONG destBottom = destination->Height() - 1 - destY;
+    for (LONG r = 0; r < rows; ++r) {
+        const LONG i = topFirst ? span.firstRow + r : span.endRow - 1 - r;
+        const BYTE* sourcePixel =
+            m_pPixels + static_cast<size_t>(sourceBottom - i) * sourceStride + 3 * static_cast<size_t>(firstRead);
+        BYTE* destPixel = destination->m_pPixels + static_cast<size_t>(destBottom - i) * destStride +
+                          3 * static_cast<size_t>(destX + span.firstColumn);
         if (!mirrored && colourKey == kNoColourKey) {
-            // Whole rows as one block; memmove because an image may be
-            // copied onto itself.
-            std::memmove(destPixel, sourceRow + 3 * static_cast<size_t>(sourceX + firstColumn), 3 * columns);
+            // Whole rows as one block; memmove when the image is copied onto
+            // itself.
+            if (topFirst)
+                std::memmove(destPixel, sourcePixel, 3 * columns);
+            else
+                CopyRun(destPixel, sourcePixel, 3 * columns);
             continue;
         }
-        for (long long j = firstColumn; j < endColumn; ++j, destPixel += 3) {
-            const long long column = mirrored ? sourceWidth - 1 - sourceX - j : sourceX + j;
-            const BYTE* sourcePixel = sourceRow + 3 * static_cast<size_t>(column);
+        const ptrdiff_t step = mirrored ? -3 : 3;
+        for (size_t j = 0; j < columns; ++j, sourcePixel += step, destPixel += 3) {
             if (ColourValueAt(sourcePixel) != colourKey) {
                 destPixel[0] = sourcePixel[0];
                 destPixel[1] = sourcePixel[1];

@@ -76,6 +76,17 @@ private:
     bool m_bOwnsPixels = true;
 };
 
+// The part of a width x height copy whose columns and rows lie inside both
+// images, counted in the copy's own columns and rows: column j reads source
+// column sourceX + j (or its mirror) and writes destination column destX + j.
+struct CopySpan
+{
+    LONG firstColumn, endColumn, firstRow, endRow;
+};
+// False when nothing of the copy is inside both.
+bool ClipCopy(const CPackedDIB& source, const CPackedDIB& destination, LONG destX, LONG destY, LONG width,
+              LONG height, LONG sourceX, LONG sourceY, CopySpan& span);
+
 // The colour value of the three bytes of a pixel.
 inline DWORD ColourValueAt(const BYTE* pixel)
 {

@@ -1,6 +1,15 @@
 #include "graphics/Sprite.h"
 
+#include "graphics/SharedImages.h"
 #include "support/Log.h"
+
+namespace {
+
+CSharedImages* g_pSharedImages = nullptr;
+
+}  // namespace
+
+void CSprite::ShareImages(CSharedImages* images) { g_pSharedImages = images; }
 
 CSprite::CSprite(int32_t serial, int32_t number, const POINT* position)
     : CPackedDIB(32, 32), m_colourKey(kUnmatchedKey), m_serial(serial), m_number(number)
@@ -29,12 +38,28 @@ int32_t CSprite::GetLayer() const { return m_layer; }
 
 void CSprite::SetLayerValue(int32_t layer) { m_layer = layer; }
 
+namespace {
+
+// As IntersectRect, without a call into the system for each of the page's
+// sprites at every compose.
+bool Intersect(RECT& area, const RECT& other)
+{
+    area = RECT{area.left > other.left ? area.left : other.left, area.top > other.top ? area.top : other.top,
+                area.right < other.right ? area.right : other.right,
+                area.bottom < other.bottom ? area.bottom : other.bottom};
+    if (area.left < area.right && area.top < area.bottom)
+        return true;
+    area = RECT{0, 0, 0, 0};
+    return false;
+}
+
+}  // namespace
+
 bool CSprite::ClipToDestination(RECT& area, const CPackedDIB& destination, const RECT* clip)
 {
-    if (clip != nullptr && !::IntersectRect(&area, &area, clip))
+    if (clip != nullptr && !Intersect(area, *clip))
         return false;
-    const RECT bounds = {0, 0, destination.Width(), destination.Height()};
-    return ::IntersectRect(&area, &area, &bounds) != FALSE;
+    return Intersect(area, RECT{0, 0, destination.Width(), destination.Height()});
 }
 
 void CSprite::Draw(CPackedDIB& destination, const RECT* clip)
@@ -49,29 +74,51 @@ void CSprite::Draw(CPackedDIB& destination, const RECT* clip)
     // Through MirrorBlit the source column counts from the sprite's right
     // edge, so any part of a flipped sprite shows the matching part of its
     // mirror image.
-    if (m_bFlipped)
-        MirrorBlit(&destination, area.left, area.top, width, height, area.left - m_x, area.top - m_y, m_colourKey);
+    CopyTo(destination, area.left, area.top, width, height, area.left - m_x, area.top - m_y, m_bFlipped);
+}
+
+void CSprite::CopyTo(CPackedDIB& destination, LONG destX, LONG destY, LONG width, LONG height, LONG sourceX,
+                     LONG sourceY, bool mirrored) const
+{
+    // The runs hold only while the sprite still shows the image's pixels
+    // with the key they were found for.
+    if (m_pImage && m_pImage->Image().GetPixels() == GetPixels() && m_pImage->GetColourKey() == m_colourKey &&
+        &destination != this)
+        m_pImage->Blit(destination, destX, destY, width, height, sourceX, sourceY, mirrored);
+    else if (mirrored)
+        MirrorBlit(&destination, destX, destY, width, height, sourceX, sourceY, m_colourKey);
     else
-        Blit(&destination, area.left, area.top, width, height, area.left - m_x, area.top - m_y, m_colourKey);
+        Blit(&destination, destX, destY, width, height, sourceX, sourceY, m_colourKey);
+}
+
+void CSprite::TakeImage(std::shared_ptr<const CKeyedImage> image)
+{
+    Attach(image->Image().GetHeader(), image->Image().GetPixels());
+    m_pImage = std::move(image);
+    SetDefaultKey();
 }
 
 bool CSprite::LoadSprite(CFileBase& file)
 {
-    if (!Load(file)) {
+    std::shared_ptr<const CKeyedImage> image = CKeyedImage::Read(file, kStickerKey);
+    if (!image) {
         WriteLog("Failed to load Sprite; CFile");
         return false;
     }
-    SetDefaultKey();
+    TakeImage(std::move(image));
     return true;
 }
 
 bool CSprite::LoadSprite(const char* relativeName)
 {
-    if (!LoadFile(relativeName)) {
+    std::shared_ptr<const CKeyedImage> image = g_pSharedImages != nullptr
+                                                   ? g_pSharedImages->Get(relativeName, kStickerKey)
+                                                   : CKeyedImage::Read(relativeName, kStickerKey);
+    if (!image) {
         WriteLog("Failed to load Sprite; LPSTR");
         return false;
     }
-    SetDefaultKey();
+    TakeImage(std::move(image));
     return true;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "files/Archive.h"
+#include "graphics/KeyedImage.h"
 #include "graphics/PackedDIB.h"
 #include "graphics/SpriteObserver.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class CSharedImages;
 
 // One picture on the page: a sticker, or a corner piece (CFrameSprite). Its
 // pixels are the image; it adds a place on the page, a stacking layer (the
@@ -16,6 +20,10 @@
 // to the observer, the sprite list while the sprite is in one.
 //
 // Its record in a page file is sticker number, x, y, layer, flipped.
+//
+// A loaded image is a CKeyedImage the sprite shows through its own pixels:
+// read-only from then on, and, while images are shared, the same pixels for
+// every sprite loaded from the same file.
 class CSprite : public CPackedDIB, public CSerializable
 {
 public:
@@ -74,7 +82,15 @@ public:
     DWORD GetColourKey() const { return m_colourKey; }
     CSpriteObserver* GetObserver() const { return m_pObserver; }
 
+    // From now on sprites loaded by name take their images from these (none:
+    // each load reads its file).
+    static void ShareImages(CSharedImages* images);
+
 protected:
+    // What Blit (or MirrorBlit) with the sprite's key would copy.
+    void CopyTo(CPackedDIB& destination, LONG destX, LONG destY, LONG width, LONG height, LONG sourceX,
+                LONG sourceY, bool mirrored) const;
+
     // The sprite's rectangle `area` cut to the clip (when given) and to the
     // destination, so that no clip can make a copy reach outside it; false
     // when nothing is left.
@@ -89,4 +105,9 @@ protected:
     int32_t m_number = 0;
     bool m_bVisible = true;
     bool m_bFlipped = false;
+
+private:
+    void TakeImage(std::shared_ptr<const CKeyedImage> image);
+
+    std::shared_ptr<const CKeyedImage> m_pImage;
 };

@@ -2,6 +2,7 @@
 
 #include "files/File.h"
 #include "files/SafeSave.h"
+#include "graphics/SharedImages.h"
 #include "pages/Catalogue.h"
 #include "pages/PageSelector.h"
 #include "support/Log.h"
@@ -34,13 +35,27 @@ std::unique_ptr<CPackedDIB> PlainBackground()
     return image;
 }
 
+// While an album document lives, each sticker image and corner-piece image
+// is read once and shared by all its sprites. A plain pointer, so that no
+// order of static destructors at exit can matter.
+CSharedImages* g_pAlbumImages = nullptr;
+
 }  // namespace
 
-CAnimDoc::~CAnimDoc() = default;
+CAnimDoc::~CAnimDoc()
+{
+    CSprite::ShareImages(nullptr);
+    delete g_pAlbumImages;
+    g_pAlbumImages = nullptr;
+}
 
 bool CAnimDoc::LoadPageContent(HWND window, const char* backgroundName, const CornerPieceRecord* cornerTable)
 {
     m_hWindow = window;
+    if (g_pAlbumImages == nullptr) {
+        g_pAlbumImages = new CSharedImages(kStickerCount + kCornerPieceCount);
+        CSprite::ShareImages(g_pAlbumImages);
+    }
     auto image = std::make_unique<CPackedDIB>(32, 32);
     if (!image->LoadFile(backgroundName)) {
         // The page still works: its stickers are shown and saved.

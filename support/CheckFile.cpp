@@ -1,19 +1,19 @@
 #include "support/CheckFile.h"
 
-#include "files/Archive.h"
 #include "pages/Catalogue.h"
 
+#include <windows.h>
 
 bool CFileCheckBase::Probe(const char* relativeName)
 {
     m_path = m_folder + relativeName;
-    try {
-        CInArchive archive(m_path);
-        m_state = kPresent;
-    } catch (...) {
-        m_state = kMissing;
-    }
-    return m_state == kPresent;
+    // The attributes answer without opening the file, which costs a great
+    // deal more for the several hundred files checked at every start. A
+    // folder by the name cannot be read as a file.
+    const DWORD attributes = ::GetFileAttributesA(m_path.c_str());
+    const bool present = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    m_state = present ? kPresent : kMissing;
+    return present;
 }
 
 CFileListCheck::CFileListCheck(const std::string& folder, const char* const* names, int count)

@@ -3,8 +3,8 @@
 #include <string>
 
 // Checks, before the main window accepts its creation, that every data file
-// the program will need can be opened for reading, and names the first one
-// that cannot: better a clear message at once than a page that fails later.
+// the program will need is there, and names the first one that is not:
+// better a clear message at once than a page that fails later.
 
 class CFileCheckBase
 {
@@ -18,8 +18,8 @@ public:
     virtual const std::string& GetPath() const { return m_path; }
 
 protected:
-    // Makes the folder followed by the name the current path and tries to
-    // open it; the content is not looked at.
+    // Makes the folder followed by the name the current path and looks
+    // whether a file (not a folder) of that path exists; it is not opened.
     bool Probe(const char* relativeName);
 
     std::string m_folder;

@@ -56,7 +56,6 @@ void CAnimView::Repaint(HWND pageWindow)
     const RECT whole = m_pDocument->GetBackground()->GetRect();
     AddDirtyRect(whole);
     FlushDirty(pageWindow);
-    AddDirtyRect(whole);
 }
 
 CSprite* CAnimView::StickerAt(int x, int y) const
@@ -122,6 +121,7 @@ void CAnimView::NoteChange()
 void CAnimView::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
 {
     if (m_bCarrying) {
+        PlaceCarriedAt(window, x, y);
         EndCarry(window);
         NoteChange();
         return;
@@ -164,13 +164,10 @@ void CAnimView::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
 {
     if (m_bCarrying) {
         m_pCarried->MoveTo(x - m_grabX, y - m_grabY);
-        RECT client = {0, 0, 0, 0};
-        ::GetClientRect(window, &client);
-        if (!m_bPaletteDrag && (x < 0 || x > client.right || y < 0 || y > client.bottom)) {
+        POINT held = ClampToPage(window, x, y);
+        if (!m_bPaletteDrag && (held.x != x || held.y != y)) {
             // Hold the cursor on the page; the move this makes brings the
             // sticker back with it.
-            POINT held = {x < 0 ? 0 : (x > client.right ? client.right : x),
-                          y < 0 ? 0 : (y > client.bottom ? client.bottom : y)};
             ::ClientToScreen(window, &held);
             ::SetCursorPos(held.x, held.y);
         }
@@ -200,6 +197,8 @@ void CAnimView::OnLButtonUp(HWND window, WPARAM /*keys*/, int x, int y)
             g_cursorSet.SetCursorState(CCursorSet::kArrow);
             g_cursorSet.ApplyCursor();
         }
+    } else if (m_bCarrying) {
+        PlaceCarriedAt(window, x, y);
     }
     EndCarry(window);
     ::ReleaseCapture();
@@ -207,15 +206,33 @@ void CAnimView::OnLButtonUp(HWND window, WPARAM /*keys*/, int x, int y)
     NoteChange();
 }
 
+POINT CAnimView::ClampToPage(HWND window, int x, int y)
+{
+    RECT client = {0, 0, 0, 0};
+    ::GetClientRect(window, &client);
+    return POINT{x < 0 ? 0 : (x > client.right ? client.right : x), y < 0 ? 0 : (y > client.bottom ? client.bottom : y)};
+}
+
+void CAnimView::PlaceCarriedAt(HWND window, int x, int y)
+{
+    // A pointer that jumps (a pen, a touch, a fast mouse) can click outside
+    // the page before the move that would have brought the sticker back:
+    // it is stuck with its grip, the centre, on the page all the same.
+    const POINT at = ClampToPage(window, x, y);
+    m_pCarried->MoveTo(at.x - m_grabX, at.y - m_grabY);
+}
+
 bool CAnimView::LetGo()
 {
-    ::ReleaseCapture();
-    ::ClipCursor(nullptr);
+    // The carry is over before the capture goes: releasing it reports the
+    // capture's change to this view again.
     m_bCarrying = false;
     m_pCarried = nullptr;
     const bool fromPalette = g_cursorSet.IsPaletteCarry() || m_bPaletteDrag;
     m_bPaletteDrag = false;
     g_cursorSet.ClearPaletteCarry();
+    ::ReleaseCapture();
+    ::ClipCursor(nullptr);
     return fromPalette;
 }
 
@@ -243,6 +260,19 @@ void CAnimView::DropCarry()
         return;
     LetGo();
     g_cursorSet.SetCursorState(CCursorSet::kArrow);
+    g_cursorSet.ApplyCursor();
+    // No click chose where it went: its palette button is not chosen any more.
+    if (m_pHost != nullptr)
+        m_pHost->ReleasePaletteChoice();
+}
+
+void CAnimView::OnCaptureChanged(HWND window, HWND newCapture)
+{
+    // Another window took the mouse (a program in front, the system's menu,
+    // a switch away): the carry ends as it would before a dialog. Taking
+    // the capture again for this same window changes nothing.
+    if (newCapture != window)
+        DropCarry();
 }
 
 void CAnimView::OnRButtonDown(HWND window, WPARAM keys, int x, int y)

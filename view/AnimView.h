@@ -20,8 +20,7 @@ public:
     void Compose(const RECT* rect) override;
     bool NewBackground(HWND window, CPackedDIB* background) override;
     void OnSpriteAdded(CSprite* sprite) override;
-    // From the page window's paint message: the whole page is shown now and
-    // once more at the next idle flush.
+    // From the page window's paint message: the whole page is shown now.
     void Repaint(HWND pageWindow);
 
     // The mouse on the page, in page pixels, from the page window. A left
@@ -42,8 +41,11 @@ public:
     // Removes every sprite of the page, the corner pieces too.
     void ClearAll();
     // Leaves a carried sticker stuck where it is, without a sound or a hint,
-    // and gives the cursor back: before a dialog takes the mouse.
+    // gives the cursor back and releases the palette choice: before a dialog
+    // takes the mouse, and whenever the program loses it.
     void DropCarry();
+    // The page window's WM_CAPTURECHANGED: the window that has the mouse now.
+    void OnCaptureChanged(HWND window, HWND newCapture);
 
     // Where a peeled sticker's cursor is held: the page window on the screen.
     static RECT ConfiningRect(HWND window);
@@ -57,6 +59,9 @@ private:
     // Releases the capture and the cursor and ends the carry; whether the
     // sticker came from the palette.
     bool LetGo();
+    // A point of the page window held to its client area, edges included.
+    static POINT ClampToPage(HWND window, int x, int y);
+    void PlaceCarriedAt(HWND window, int x, int y);
     bool RemoveAt(HWND window, int x, int y);
     bool FlipAt(HWND window, int x, int y);
     void RemoveSprite(CSprite* sprite);

@@ -100,27 +100,33 @@ void COffScreenBufferView::FlushDirty(HWND window)
     // Everything is composed before anything is copied.
     for (const RECT& rect : m_dirtyList)
         Compose(&rect);
-    for (const RECT& rect : m_dirtyList)
-        BlitToWindow(window, rect);
+    CopyToWindow(window, m_dirtyList.begin(), m_dirtyList.end());
     m_dirtyList.clear();
 }
 
 void COffScreenBufferView::BlitToWindow(HWND window, const RECT& rect)
 {
-    if (!m_pBuffer || m_hSection == nullptr)
+    CopyToWindow(window, &rect, &rect + 1);
+}
+
+template <typename Rects>
+void COffScreenBufferView::CopyToWindow(HWND window, Rects first, Rects end)
+{
+    if (!m_pBuffer || m_hSection == nullptr || first == end)
         return;
     RECT bufferRect;
     GetBufferRect(bufferRect);
-    RECT clipped;
-    if (!::IntersectRect(&clipped, &rect, &bufferRect))
-        return;
-
+    // One window DC and one memory DC serve every rectangle.
     CWindowDC dc(window);
     CMemoryDC memory(dc.Get(), m_hSection);
     if (!memory.IsReady())
         return;
-    ::BitBlt(dc.Get(), clipped.left, clipped.top, clipped.right - clipped.left, clipped.bottom - clipped.top,
-             memory.Get(), clipped.left, clipped.top, SRCCOPY);
+    for (; first != end; ++first) {
+        RECT clipped;
+        if (::IntersectRect(&clipped, &*first, &bufferRect))
+            ::BitBlt(dc.Get(), clipped.left, clipped.top, clipped.right - clipped.left, clipped.bottom - clipped.top,
+                     memory.Get(), clipped.left, clipped.top, SRCCOPY);
+    }
 }
 
 void COffScreenBufferView::PrintTo(HDC printer, const RECT& target)

@@ -41,6 +41,8 @@ public:
 
 private:
     void FreeSection();
+    template <typename Rects>
+    void CopyToWindow(HWND window, Rects first, Rects end);
 
     std::unique_ptr<CPackedDIB> m_pBuffer;
     HBITMAP m_hSection = nullptr;

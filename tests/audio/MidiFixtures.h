@@ -372,8 +372,8 @@ public:
 
     void Fire()
     {
-        if (m_running)
-            m_tick(m_context);
+        if (m_running && !m_tick(m_context))
+            m_running = false;
     }
 
     bool IsRunning() const { return m_running; }

@@ -1,19 +1,180 @@
-"""What the sticker, page and dialog tests share: page and options files
-written and read back, the page as it must look with its stickers (composed
-here from the data folder's pictures, as the program composes it), the
-dialogs' faces, the cursor and pointer as the X server shows them, and the
-sounds heard on the test sound server."""
+"""What the end-to-end tests share: where every button and the page stand
+on the screen, the screens and the page as they must look (composed here
+from the data folder's pictures, as the program composes them), page and
+options files written and read back, the dialogs' faces, the cursor and
+pointer as the X server shows them, and the sounds heard on the test sound
+server."""
 
+import ctypes
+import ctypes.util
 import os
 import struct
 import time
 from collections import namedtuple
 
-from PIL import Image
+from PIL import Image, ImageChops
 
+import datafile
 import sound
-from plakora import DIST, bitmap_dialog, wait_for_dialog, wait_for_no_dialog, wait_until, xdotool
-from test_screens import PAGE, PAGE_LABEL, PALETTE, TABS, TOOLS, box, centre, cursor_picture, same, wait_for_screen
+from plakora import DIST, SCREEN, bitmap_dialog, wait_for_dialog, wait_for_no_dialog, wait_until, xdotool
+
+
+# --- where things stand ----------------------------------------------------
+
+TITLE_PICTURE = (282, 150)
+START = (450, 538, 124, 50)
+PAGE = (90, 90, 844, 588)
+PAGE_LABEL = (414, 705, 196, 40)
+
+IDM_QUIT, IDM_PRINT, IDM_CLEAR, IDM_FLIP, IDM_REMOVE, IDM_INFO, IDM_PREV_PAGE, IDM_NEXT_PAGE = range(1001, 1009)
+FIRST_TAB = 1009
+
+# Command, x, y, width, height, face file.
+TOOLS = [
+    (IDM_QUIT, 13, 20, 128, 50, "b0015"),
+    (IDM_PRINT, 885, 15, 64, 60, "b0014"),
+    (IDM_CLEAR, 416, 15, 64, 60, "b0001"),
+    (IDM_FLIP, 481, 15, 64, 60, "b0003"),
+    (IDM_REMOVE, 546, 15, 64, 60, "b0016"),
+    (IDM_INFO, 951, 15, 64, 60, "b0012"),
+    (IDM_PREV_PAGE, 350, 694, 64, 60, "b0018"),
+    (IDM_NEXT_PAGE, 609, 694, 64, 60, "b0002"),
+]
+TAB_X = [150, 215, 280, 345, 619, 684, 749, 814]
+TABS = [(FIRST_TAB + i, x, 9, 60, 65, f"b{4 + i:04d}") for i, x in enumerate(TAB_X)]
+
+
+def tool_place(command):
+    """The tool button's x, y, width and height."""
+    return TOOLS[command - IDM_QUIT][1:5]
+
+
+def palette_places():
+    """The 28 palette buttons round the page, in command order."""
+    places = [(15, 109 + 65 * k) for k in range(9)]
+    places += [(15 + 65 * k, 694) for k in range(5)]
+    places += [(689 + 65 * k, 694) for k in range(5)]
+    places += [(949, 629 - 65 * k) for k in range(9)]
+    return places
+
+
+PALETTE = palette_places()
+RELEASED, HOVER, PRESSED, CHOSEN = range(4)
+
+
+def box(x, y, width, height):
+    return (x, y, x + width, y + height)
+
+
+def centre(x, y, width, height):
+    return (x + width // 2, y + height // 2)
+
+
+# --- what things should look like --------------------------------------------
+
+class Art:
+    """The pictures of one copy's data folder."""
+
+    def __init__(self, copy):
+        self.folder = copy.path("data2")
+        self.cache = {}
+
+    def picture(self, name):
+        if name not in self.cache:
+            self.cache[name] = datafile.read(self.folder / f"{name}.dat")
+        return self.cache[name]
+
+    def cell(self, name, x, y, width, height):
+        return self.picture(name).crop(box(x, y, width, height))
+
+    def two_cell(self, name, width, height, pressed):
+        """Released above pressed."""
+        return self.cell(name, 0, height if pressed else 0, width, height)
+
+    def palette_face(self, set_number, index, look):
+        """Set and index from 1; four looks side by side."""
+        return self.cell(f"b{set_number:02d}{index:02d}", 60 * look, 0, 60, 60)
+
+    def start_button(self, pressed):
+        return self.two_cell("b0013", 124, 50, pressed)
+
+    def tool(self, command, pressed=False):
+        _, _, _, width, height, name = TOOLS[command - IDM_QUIT]
+        return self.two_cell(name, width, height, pressed)
+
+    def tab(self, command, pressed):
+        return self.two_cell(TABS[command - FIRST_TAB][5], 60, 65, pressed)
+
+    def title_screen(self):
+        screen = Image.new("RGB", SCREEN)
+        tile = self.cell("m0001", 0, 0, 8, 8)
+        for y in range(0, SCREEN[1], 8):
+            for x in range(0, SCREEN[0], 8):
+                screen.paste(tile, (x, y))
+        screen.paste(self.picture("m0005"), TITLE_PICTURE)
+        screen.paste(self.start_button(False), START[:2])
+        return screen
+
+    def page(self, number):
+        """The page's background with its four corner pieces, keyed by
+        magenta."""
+        return page_picture(self, number, [])
+
+    def album_screen(self, set_number=1, page=1):
+        screen = Image.new("RGB", SCREEN)
+        screen.paste(self.cell("m0006", 0, 0, 1024, 90), (0, 0))
+        screen.paste(self.cell("m0006", 0, 90, 1024, 90), (0, 678))
+        screen.paste(self.cell("m0003", 0, 0, 90, 588), (0, 90))
+        screen.paste(self.cell("m0003", 90, 0, 90, 588), (934, 90))
+        screen.paste(self.cell("b0017", 0, 40 * page, 196, 40), PAGE_LABEL[:2])
+        for command, x, y, *_ in TOOLS:
+            screen.paste(self.tool(command), (x, y))
+        for command, x, y, *_ in TABS:
+            screen.paste(self.tab(command, pressed=command == FIRST_TAB - 1 + set_number), (x, y))
+        for index, place in enumerate(PALETTE, start=1):
+            screen.paste(self.palette_face(set_number, index, RELEASED), place)
+        screen.paste(self.page(page), PAGE[:2])
+        return screen
+
+
+def same(image, expected):
+    return ImageChops.difference(image, expected).getbbox() is None
+
+
+def wait_for_screen(copy, expected, region=None, timeout=15, name=None):
+    """Polls screenshots until the region (the whole screen when none) shows
+    the expected picture; the last screenshot is kept for a look."""
+    region = region or (0, 0, *SCREEN)
+    last = {}
+
+    def shows():
+        shot = copy.screenshot()
+        last["shot"] = shot
+        return same(shot.crop(region), expected)
+
+    try:
+        wait_until(shows, timeout, step=0.2, what=f"the picture at {region}")
+    except TimeoutError as error:
+        difference = ImageChops.difference(last["shot"].crop(region), expected).getbbox()
+        raise AssertionError(f"{error}; it differs within {difference} of the region") from None
+    finally:
+        if name and "shot" in last:
+            last["shot"].save(copy.path(name))
+    return last["shot"]
+
+
+def wait_for_button(copy, place, expected, timeout=10):
+    wait_for_screen(copy, expected, box(*place[:2], *expected.size), timeout)
+
+
+def start_album(copy, art, how="Return"):
+    wait_for_screen(copy, art.title_screen(), timeout=30)
+    if how == "click":
+        copy.click(*centre(*START))
+    else:
+        copy.key(how)
+    return wait_for_screen(copy, art.album_screen(), timeout=20)
+
 
 PAGE_FILES = {0: "save2/buy_me.sav", 1: "save2/page01.sav", 2: "save2/page02.sav"}
 PAGE_HEADER = struct.pack("<i8si", 8, b"PLAKORA2", 512)
@@ -94,17 +255,25 @@ def keyed_mask(picture):
     return Image.frombytes("L", picture.size, bytes(0 if p == KEY else 255 for p in picture.getdata()))
 
 
-def page_picture(art, page, stickers):
+def page_picture(art, page, stickers, corners_on_top=True):
     """The page as the program must show it: background, the stickers bottom
-    to top, keyed and mirrored, and the corner pieces above them all."""
+    to top, keyed and mirrored, and the corner pieces above them all. The
+    page it prints has the corner pieces under the stickers instead."""
     picture = art.picture(f"p{page:04d}").copy()
+
+    def paste_corners():
+        corners = art.picture("m0002")
+        for column, place in enumerate(CORNERS):
+            piece = corners.crop((8 * column, 0, 8 * column + 8, 8))
+            picture.paste(piece, place, keyed_mask(piece))
+
+    if not corners_on_top:
+        paste_corners()
     for s in stickers:
         image = sticker_picture(art, s.number, s.flipped)
         picture.paste(image, (s.x, s.y), keyed_mask(image))
-    corners = art.picture("m0002")
-    for column, place in enumerate(CORNERS):
-        piece = corners.crop((8 * column, 0, 8 * column + 8, 8))
-        picture.paste(piece, place, keyed_mask(piece))
+    if corners_on_top:
+        paste_corners()
     return picture
 
 
@@ -163,7 +332,7 @@ def palette(index):
 
 
 def tool(command):
-    return centre(*TOOLS[command - 1001][1:5])
+    return centre(*tool_place(command))
 
 
 def tab(number):
@@ -172,7 +341,7 @@ def tab(number):
 
 
 def wait_for_tool_look(copy, art, command, pressed):
-    place = TOOLS[command - 1001][1:3]
+    place = tool_place(command)[:2]
     expected = art.tool(command, pressed)
     wait_for_screen(copy, expected, box(*place, *expected.size), timeout=10)
 
@@ -188,6 +357,16 @@ def open_album(copy, art):
     copy.key("Return")
     top = art.album_screen().crop((0, 0, 1024, 90))
     wait_for_screen(copy, top, (0, 0, 1024, 90), timeout=20)
+
+
+def started(copy, **prepared):
+    """The copy prepared (see prepare), started and on the album screen; the
+    pictures of its data folder."""
+    prepare(copy, **prepared)
+    copy.start()
+    art = Art(copy)
+    open_album(copy, art)
+    return art
 
 
 # --- dialogs -----------------------------------------------------------------
@@ -246,6 +425,37 @@ def no_dialog_comes(seconds=2.5):
 
 
 # --- the cursor and the pointer -------------------------------------------------
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short),
+                ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+                ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong),
+                ("pixels", ctypes.POINTER(ctypes.c_ulong))]
+
+
+def cursor_picture():
+    """The current cursor's size, hot spot and pixels."""
+    xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    xfixes = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+    display = xlib.XOpenDisplay(None)
+    assert display, "no X display"
+    try:
+        image = xfixes.XFixesGetCursorImage(display)
+        assert image, "the X server gave no cursor image"
+        found = image.contents
+        pixels = tuple(found.pixels[i] & 0xFFFFFFFF for i in range(found.width * found.height))
+        picture = (found.width, found.height, found.xhot, found.yhot, pixels)
+        xlib.XFree(image)
+        return picture
+    finally:
+        xlib.XCloseDisplay(display)
+
 
 def cursor_hidden():
     return not any(pixel >> 24 for pixel in cursor_picture()[4])

@@ -2,7 +2,22 @@ import subprocess
 
 import pytest
 
-from plakora import Plakora, program_windows, wait_until
+import isolation
+from plakora import Plakora, program_windows, wait_until, xdotool
+
+
+@pytest.fixture(scope="session", autouse=True)
+def own_display():
+    """Under ctest every test file gets a display, prefix and sound server of
+    its own, so the files can run side by side."""
+    if not isolation.wanted():
+        yield
+        return
+    own = isolation.Isolation().start()
+    try:
+        yield
+    finally:
+        own.stop()
 
 
 @pytest.fixture(autouse=True)
@@ -12,6 +27,15 @@ def no_program_left_over():
         subprocess.run(["wineserver", "-k"], timeout=30)
         wait_until(lambda: not program_windows(), 20, what="an old window to go")
     yield
+
+
+@pytest.fixture(autouse=True)
+def no_button_left_held():
+    """A test that fails while it holds a mouse button lets it go, so the
+    next one starts with the buttons up."""
+    yield
+    xdotool("mouseup", 1, check=False)
+    xdotool("mouseup", 3, check=False)
 
 
 @pytest.fixture

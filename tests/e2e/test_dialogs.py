@@ -6,12 +6,11 @@ import time
 
 import pytest
 
-from album import (Sticker, close_face, on_screen, opaque_point, open_album, options_file, page_file, prepare,
-                   saved, wait_for_face, wait_for_file, wait_for_page, wait_for_tool_look)
+from album import (IDM_FLIP, IDM_REMOVE, Sticker, close_face, on_screen, opaque_point, options_file, page_file, saved,
+                   started, wait_for_face, wait_for_file, wait_for_page, wait_for_tool_look)
 from plakora import bitmap_dialog, wait_for_no_dialog
-from test_screens import Art
 
-FLIP, REMOVE = 1004, 1005
+FLIP, REMOVE = IDM_FLIP, IDM_REMOVE
 
 
 @pytest.mark.parametrize("key, tool_command, face, hints_after", [
@@ -21,10 +20,7 @@ FLIP, REMOVE = 1004, 1005
 def test_a_tool_hint_closes_with_esc_or_enter_and_the_tool_stays_chosen(make_plakora, key, tool_command, face,
                                                                          hints_after):
     copy = make_plakora()
-    prepare(copy, hints=(1, 1, 0, 0))
-    copy.start()
-    art = Art(copy)
-    open_album(copy, art)
+    art = started(copy, hints=(1, 1, 0, 0))
     copy.key(key)
     close_face(copy, face, how="Escape" if key == "f" else "Return", name=f"{face}.png")
     wait_for_file(copy, "options2.dta", options_file(*hints_after))
@@ -43,10 +39,7 @@ def test_the_ending_screen_comes_first_ignores_esc_and_only_once_it_is_closed_is
     sticker = Sticker(44, 300, 200)
     # Layer 0: a save rewrites the file, so any write shows.
     original = page_file([sticker], layers=[0])
-    prepare(copy, pages={1: original})
-    copy.start()
-    art = Art(copy)
-    open_album(copy, art)
+    art = started(copy, pages={1: original})
     wait_for_page(copy, art, 1, [sticker])
     copy.click(*on_screen(*opaque_point(art, sticker)), button=3)
     flipped = sticker._replace(flipped=True)

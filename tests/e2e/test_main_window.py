@@ -1,8 +1,8 @@
 """The bare main window: where it stands, its single instance, its loop and
 how it ends."""
 
+from album import Art, wait_for_screen
 from plakora import SCREEN, Plakora, cover_window, probe, probe_state, program_windows, wait_until
-from test_screens import Art, wait_for_screen
 
 BEGIN_LOOP = "------------------Beginning of Message Loop------------------"
 END_LOOP = "------------------End of Message Loop------------------"

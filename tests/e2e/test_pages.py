@@ -3,15 +3,12 @@ buttons, each page's stickers coming back exactly after turning away and
 after a restart, the page files as they are written, and the limit of 100
 stickers on a page."""
 
-import pytest
+from album import (CHOSEN, IDM_NEXT_PAGE, IDM_PREV_PAGE, RELEASED, Ears, Sticker, centred, close_face, no_dialog_comes,
+                   on_screen, opaque_point, open_album, page_file, palette, saved, started, tool, wait_for_label,
+                   wait_for_page, wait_for_palette_look, warm_up)
+from plakora import Plakora, bitmap_dialog
 
-from album import (Ears, Sticker, centred, close_face, no_dialog_comes, on_screen, opaque_point, open_album,
-                   page_file, palette, prepare, saved, tool, wait_for_label, wait_for_page, wait_for_palette_look,
-                   warm_up)
-from plakora import Plakora, bitmap_dialog, xdotool
-from test_screens import CHOSEN, RELEASED, Art
-
-PREVIOUS, NEXT = 1007, 1008
+PREVIOUS, NEXT = IDM_PREV_PAGE, IDM_NEXT_PAGE
 
 # Overlapping, flipped, partly off the page: each page different.
 PAGES = {
@@ -21,21 +18,12 @@ PAGES = {
 }
 
 
-@pytest.fixture(autouse=True)
-def no_button_left_held():
-    yield
-    xdotool("mouseup", 1, check=False)
-
-
 def test_the_pages_turn_1_2_0_1_and_back_with_the_label_and_each_comes_back_exactly_after_a_restart(make_plakora):
     copy = make_plakora()
     # Files as another writer might leave them: every layer 0 and a flip of 2.
     files = {page: page_file(stickers, layers=[0] * len(stickers), flipped_value=2)
              for page, stickers in PAGES.items()}
-    prepare(copy, pages=files)
-    copy.start()
-    art = Art(copy)
-    open_album(copy, art)
+    art = started(copy, pages=files)
     wait_for_page(copy, art, 1, PAGES[1], name="page-1.png")
     wait_for_label(copy, art, 1)
 
@@ -71,10 +59,7 @@ def test_the_pages_turn_1_2_0_1_and_back_with_the_label_and_each_comes_back_exac
 
 def test_the_stickers_changed_on_one_page_stay_with_it_as_the_pages_turn(make_plakora):
     copy = make_plakora()
-    prepare(copy, pages={1: PAGES[1], 2: PAGES[2]})
-    copy.start()
-    art = Art(copy)
-    open_album(copy, art)
+    art = started(copy, pages={1: PAGES[1], 2: PAGES[2]})
     wait_for_page(copy, art, 1, PAGES[1])
     # The bottom sticker peeled to the top, another flipped, a new one.
     bottom, _, third, _ = PAGES[1]
@@ -108,10 +93,7 @@ def grid(count, number=3):
 
 def test_with_99_stickers_one_more_can_be_stuck_and_then_each_try_shows_the_full_page_notice(make_plakora):
     copy = make_plakora()
-    prepare(copy, pages={1: grid(99)})
-    copy.start()
-    art = Art(copy)
-    open_album(copy, art)
+    art = started(copy, pages={1: grid(99)})
     wait_for_page(copy, art, 1, grid(99))
 
     copy.click(*palette(0))

@@ -2,42 +2,33 @@
 printer "PDF" makes of the job, turned into a picture and compared with the
 page the program should have printed."""
 
-import struct
 import subprocess
 import time
 
 import pytest
-from PIL import Image, ImageChops, ImageOps, ImageStat
+from PIL import Image, ImageChops, ImageStat
 
-import datafile
 import printing
+from album import (IDM_PRINT, PAGE, PAGE_FILES, Art, Sticker, page_file, page_picture, prepare, sticker_picture,
+                   tool_place, wait_for_button)
 from plakora import wait_until
 
-PRINT_BUTTON = (885, 15, 64, 60)
-PAGE_FILE = "save2/page01.sav"
-PAGE_SIZE = (844, 588)
-CORNER_PLACES = [(0, 0), (836, 0), (0, 580), (836, 580)]
+PRINT_BUTTON = tool_place(IDM_PRINT)
+PAGE_FILE = PAGE_FILES[1]
+PAGE_SIZE = PAGE[2:]
 # Fine enough that even on a portrait sheet the printed page has more
 # pixels than the print image: no detail is lost in the comparison.
 RENDERING_DPI = 150
 
-# Sticker number, x, y, flipped as stored, on page 1. The middle one is
-# stored with a flipped value of 2 and every layer as 99, so that saving the
-# page shows in the file; the last one reaches past the page's bottom right
-# corner.
+# The stickers on page 1. The flipped one is stored with a flipped value of
+# 2 and every layer as 99, so that saving the page shows in the file; the
+# last one reaches past the page's bottom right corner.
 STICKERS = [
-    (0, 100, 120, 0),
-    (1, 500, 300, 2),
-    (29, 160, 200, 0),
-    (60, 760, 500, 0),
+    Sticker(0, 100, 120),
+    Sticker(1, 500, 300, True),
+    Sticker(29, 160, 200),
+    Sticker(60, 760, 500),
 ]
-
-
-def page_record(number, x, y, layer, flipped):
-    return struct.pack("<5i", number, x, y, layer, flipped)
-
-
-PAGE_HEADER = struct.pack("<i8si", 8, b"PLAKORA2", 512)
 
 
 @pytest.fixture(scope="module", autouse=True)
@@ -53,46 +44,11 @@ def copy(make_plakora):
     """The program on the album screen, page 1 holding the stickers, every
     hint already seen."""
     copy = make_plakora()
-    copy.path("save2").mkdir()
-    copy.path("options2.dta").write_bytes(struct.pack("<i8s5i", 8, b"STKROPTN", 512, 0, 0, 0, 0))
-    copy.path(PAGE_FILE).write_bytes(
-        PAGE_HEADER + b"".join(page_record(n, x, y, 99, flipped) for n, x, y, flipped in STICKERS))
+    prepare(copy, pages={1: page_file(STICKERS, layers=[99] * len(STICKERS), flipped_value=2)})
     copy.start()
     copy.key("Return")
-    face = datafile.cell(copy.path("data2/b0014.dat"), 0, 0, *PRINT_BUTTON[2:])
-    left, top, width, height = PRINT_BUTTON
-
-    def print_button_shows():
-        shot = copy.screenshot().crop((left, top, left + width, top + height))
-        return ImageChops.difference(shot, face).getbbox() is None
-
-    wait_until(print_button_shows, 20, step=0.2, what="the album screen's print button")
+    wait_for_button(copy, PRINT_BUTTON, Art(copy).tool(IDM_PRINT), timeout=20)
     return copy
-
-
-def keyed(picture):
-    """The mask of a picture's pixels that are not magenta."""
-    return Image.frombytes("L", picture.size,
-                           bytes(0 if pixel == (255, 0, 255) else 255 for pixel in picture.getdata()))
-
-
-def sticker_picture(copy, number, flipped):
-    picture = datafile.read(copy.path(f"data2/s{number // 28 + 1:02d}{number % 28 + 1:02d}.dat"))
-    return ImageOps.mirror(picture) if flipped else picture
-
-
-def composed_page(copy, stickers):
-    """Page 1 as the program composes it: the background, the four corner
-    pieces and the stickers bottom first, all keyed by magenta."""
-    page = datafile.read(copy.path("data2/p0001.dat")).copy()
-    corners = datafile.read(copy.path("data2/m0002.dat"))
-    for column, place in enumerate(CORNER_PLACES):
-        piece = corners.crop((8 * column, 0, 8 * column + 8, 8))
-        page.paste(piece, place, keyed(piece))
-    for number, x, y, flipped in stickers:
-        picture = sticker_picture(copy, number, flipped)
-        page.paste(picture, (x, y), keyed(picture))
-    return page
 
 
 def mean_difference(one, other):
@@ -116,9 +72,7 @@ def test_p_saves_the_page_and_then_shows_the_print_dialog_already_set_to_landsca
     printing.wait_for_print_dialog()
     # Written before the dialog came up: bottom sticker first, the layers
     # counted down to 11 at the top, any flipped value other than 0 as 1.
-    count = len(STICKERS)
-    assert copy.read_bytes(PAGE_FILE) == PAGE_HEADER + b"".join(
-        page_record(n, x, y, 10 + count - i, 1 if flipped else 0) for i, (n, x, y, flipped) in enumerate(STICKERS))
+    assert copy.read_bytes(PAGE_FILE) == page_file(STICKERS)
 
     controls = printing.dialog_controls(printing.PRINT_DIALOG_TITLE)
     all_pages, selection, pages, print_to_file = 1056, 1057, 1058, 1040
@@ -190,12 +144,13 @@ def test_the_print_button_prints_the_page_framed_with_rounded_corners_at_three_q
 
     # The page itself, with its stickers where they are on the screen.
     printed = sheet.crop((left, top, right, bottom))
-    stored = [(n, x, y, flipped != 0) for n, x, y, flipped in STICKERS]
-    expected = printing.framed_print_image(composed_page(copy, stored)).resize(printed.size, Image.BILINEAR)
-    bare = printing.framed_print_image(composed_page(copy, [])).resize(printed.size, Image.BILINEAR)
+    art = Art(copy)
+    expected = printing.framed_print_image(page_picture(art, 1, STICKERS, corners_on_top=False))
+    expected = expected.resize(printed.size, Image.BILINEAR)
+    bare = printing.framed_print_image(page_picture(art, 1, [])).resize(printed.size, Image.BILINEAR)
     assert mean_difference(printed, expected) < 3
-    for number, x, y, flipped in stored:
-        picture = sticker_picture(copy, number, flipped)
+    for number, x, y, flipped in STICKERS:
+        picture = sticker_picture(art, number, flipped)
         sticker_box = (round((x + 2) * scale[0]), round((y + 2) * scale[1]),
                        min(round((x + 2 + picture.width) * scale[0]), width - 4),
                        min(round((y + 2 + picture.height) * scale[1]), height - 4))

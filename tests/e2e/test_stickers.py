@@ -8,29 +8,14 @@ import time
 
 import pytest
 
-from album import (Ears, Sticker, assert_at_rest, button_middle, centred, close_face, cursor_hidden, no_dialog_comes,
-                   on_screen, opaque_point, options_file, page_file, page_picture, page_shot, palette, pointer, prepare,
-                   saved, wait_for_file, wait_for_page, wait_for_palette_look, wait_for_tool_look, warm_up)
+from album import (IDM_CLEAR, IDM_FLIP, IDM_REMOVE, RELEASED, Ears, Sticker, assert_at_rest, button_middle, centred,
+                   close_face, cursor_hidden, cursor_picture, no_dialog_comes, on_screen, opaque_point, options_file,
+                   page_file, page_picture, page_shot, palette, pointer, same, saved, started, wait_for_file,
+                   wait_for_page, wait_for_palette_look, wait_for_tool_look, warm_up)
 from album import open_album as open_album_of
-from plakora import Plakora, xdotool
-from test_screens import RELEASED, Art, cursor_picture, same
+from plakora import Plakora
 
-FLIP, REMOVE, CLEAR = 1004, 1005, 1003
-
-
-@pytest.fixture(autouse=True)
-def no_button_left_held():
-    yield
-    xdotool("mouseup", 1, check=False)
-    xdotool("mouseup", 3, check=False)
-
-
-def started(copy, **prepared):
-    prepare(copy, **prepared)
-    copy.start()
-    art = Art(copy)
-    open_album_of(copy, art)
-    return art
+FLIP, REMOVE, CLEAR = IDM_FLIP, IDM_REMOVE, IDM_CLEAR
 
 
 def test_a_first_sticker_shows_its_hint_follows_the_hidden_cursor_sticks_with_the_move_hint_and_no_hint_comes_again(

@@ -212,12 +212,42 @@ TEST_F(ComposeTest, WithoutABackgroundComposingAndRepaintingDoNothing)
     EXPECT_TRUE(view.GetDirtyList().empty());
 }
 
-TEST_F(ComposeTest, RepaintShowsThePageNowAndMarksItForTheNextFlush)
+// One paint composes the page once: nothing is left for the next flush.
+TEST_F(ComposeTest, RepaintShowsThePageNowAndLeavesNothingForTheNextFlush)
 {
+    Add("\\data2\\a.dat", 12, 9, 0x00800000, 3, 3, Checker);
     m_view.FlushDirty(nullptr);
+    std::memset(m_view.GetBuffer()->GetPixels(), 0, m_view.GetBuffer()->GetByteSize());
     m_view.Repaint(nullptr);
-    EXPECT_EQ((std::vector<RECT>{Rect(0, 0, 40, 30)}),
-              std::vector<RECT>(m_view.GetDirtyList().begin(), m_view.GetDirtyList().end()));
+    EXPECT_TRUE(m_view.GetDirtyList().empty());
+    ExpectWholePage();
+}
+
+// Rectangles apart from each other, all copied in one flush; the window
+// between them keeps what it showed.
+TEST_F(ComposeTest, OneFlushCopiesEveryRectangleToTheWindowAndNothingElse)
+{
+    HWND window = ::CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr,
+                                    ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, window);
+    HDC dc = ::GetDC(window);
+    const RECT all = Rect(0, 0, 40, 30);
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    Add("\\data2\\a.dat", 12, 9, 0x00800000, 3, 3, NoHole);
+    m_view.FlushDirty(nullptr);
+    m_view.AddDirtyRect(Rect(0, 0, 5, 5));
+    m_view.AddDirtyRect(Rect(30, 20, 40, 30));
+    m_view.AddDirtyRect(Rect(10, 8, 14, 12));
+    m_view.FlushDirty(window);
+
+    for (POINT p : {POINT{0, 0}, POINT{4, 4}, POINT{39, 29}, POINT{30, 20}, POINT{10, 8}, POINT{13, 11}}) {
+        const COLORREF shown = ::GetPixel(dc, p.x, p.y);
+        EXPECT_EQ(Expected(p.x, p.y), static_cast<DWORD>(shown)) << p.x << "," << p.y;
+    }
+    for (POINT p : {POINT{5, 5}, POINT{20, 15}, POINT{29, 19}, POINT{14, 12}})
+        EXPECT_EQ(0u, static_cast<DWORD>(::GetPixel(dc, p.x, p.y))) << p.x << "," << p.y;
+    ::ReleaseDC(window, dc);
+    ::DestroyWindow(window);
 }
 
 TEST_F(ComposeTest, ABufferThatCannotBeMadeLeavesNoBufferAndLogsWhy)

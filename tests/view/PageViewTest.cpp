@@ -338,4 +338,70 @@ TEST_F(PageViewTest, ClearingWhileCarryingEndsTheCarryAndShowsTheCursor)
     EXPECT_TRUE(CursorFree());
 }
 
+TEST_F(PageViewTest, AClickOrReleaseOutsideThePageSticksTheStickerWithItsMiddleOnThePage)
+{
+    struct Case
+    {
+        const char* what;
+        bool fromPalette;
+        int x, y;        // where the button goes down or up, page pixels
+        LONG left, top;  // where the 40 x 30 sticker lands
+    };
+    const Case cases[] = {
+        {"palette, left", true, -75, 300, -20, 285},     {"palette, above", true, 400, -92, 380, -15},
+        {"palette, below right", true, 2000, 900, 824, 573}, {"drag, left", false, -40, 100, -20, 85},
+        {"drag, below", false, 300, 700, 280, 573},
+    };
+    for (const Case& c : cases) {
+        CSprite* sticker = Add(100, 50);
+        if (c.fromPalette) {
+            m_view.BeginCarry(m_window, 400, 300, sticker);
+            m_view.OnLButtonDown(m_window, MK_LBUTTON, c.x, c.y);
+        } else {
+            m_view.OnLButtonDown(m_window, MK_LBUTTON, 110, 60);
+            m_view.OnLButtonUp(m_window, 0, c.x, c.y);
+        }
+        EXPECT_FALSE(m_view.IsCarrying()) << c.what;
+        EXPECT_EQ(c.left, sticker->GetX()) << c.what;
+        EXPECT_EQ(c.top, sticker->GetY()) << c.what;
+        m_view.ClearAll();
+    }
+}
+
+TEST_F(PageViewTest, TheMouseTakenByAnotherWindowEndsTheCarryAsADialogWouldAndReleasesThePalette)
+{
+    HWND other = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                   ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, other);
+    CSprite* sticker = Add(0, 0);
+    m_view.BeginCarry(m_window, 400, 300, sticker);
+    // Taken again by the page window itself: the carry goes on.
+    m_view.OnCaptureChanged(m_window, m_window);
+    EXPECT_TRUE(m_view.IsCarrying());
+
+    m_view.OnCaptureChanged(m_window, other);
+    EXPECT_FALSE(m_view.IsCarrying());
+    EXPECT_EQ(380, sticker->GetX());
+    EXPECT_EQ(1, Count());
+    EXPECT_EQ(CCursorSet::kArrow, State());
+    EXPECT_EQ(m_displayCount, DisplayCount());
+    EXPECT_FALSE(g_cursorSet.IsPaletteCarry());
+    EXPECT_TRUE(CursorFree());
+    EXPECT_EQ(1, m_host.paletteReleases);
+    EXPECT_EQ(0, m_host.moveHints);
+    ::DestroyWindow(other);
+}
+
+TEST_F(PageViewTest, EveryCarryThatEndsWithoutAClickReleasesThePaletteChoiceOnce)
+{
+    CSprite* sticker = Add(0, 0);
+    m_view.BeginCarry(m_window, 400, 300, sticker);
+    m_view.DropCarry();
+    m_view.DropCarry();
+    EXPECT_EQ(1, m_host.paletteReleases);
+    // A dialog with nothing carried releases nothing.
+    m_view.DropCarry();
+    EXPECT_EQ(1, m_host.paletteReleases);
+}
+
 }  // namespace

@@ -21,9 +21,8 @@ PLAKORA_PACKAGES=(
     fonts-noto-color-emoji fonts-comic-neue fonts-dejavu-core
 )
 
-plakora_as_root() {
-    if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
-}
+# shellcheck source=tools/lib/as-root.sh
+source "$(dirname "${BASH_SOURCE[0]}")/as-root.sh"
 
 plakora_missing_packages() {
     local missing=() p status

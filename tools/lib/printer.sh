@@ -3,11 +3,8 @@
 # the submitting user's ~/PDF (cups-pdf's "Out ${HOME}/PDF"). Sourced, not
 # run; needs root, as the tests have here and in CI.
 
-if ! declare -F plakora_as_root >/dev/null; then
-    plakora_as_root() {
-        if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
-    }
-fi
+# shellcheck source=tools/lib/as-root.sh
+source "$(dirname "${BASH_SOURCE[0]}")/as-root.sh"
 
 plakora_printer_ready() {
     lpstat -r 2>/dev/null | grep -q "is running" &&

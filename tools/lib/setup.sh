@@ -3,11 +3,8 @@
 
 PLAKORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 PLAKORA_BUILD=${PLAKORA_BUILD:-$PLAKORA_ROOT/build}
-export WINEPREFIX=${WINEPREFIX:-$PLAKORA_BUILD/wine-prefix}
-export WINEARCH=win32
-export WINEDEBUG=${WINEDEBUG:--all}
-# No .NET or HTML engine is wanted: Wine would offer to download them.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# shellcheck source=tools/lib/wine-env.sh
+source "$PLAKORA_ROOT/tools/lib/wine-env.sh"
 
 # shellcheck source=tools/lib/packages.sh
 source "$PLAKORA_ROOT/tools/lib/packages.sh"
@@ -65,6 +62,19 @@ plakora_prepare_prefix() {
     wineboot --init >/dev/null 2>&1
     wineserver -w
     echo "$version" > "$stamp"
+}
+
+# A copy of the prefix that no program ever runs in, made once per prefix:
+# each end-to-end test file copies it for a prefix of its own, while the unit
+# tests go on using the private prefix itself.
+plakora_snapshot_prefix() {
+    local snapshot="$PLAKORA_BUILD/wine-prefix-e2e"
+    if ! cmp -s "$WINEPREFIX/.plakora-wine" "$snapshot/.plakora-wine"; then
+        wineserver -w
+        rm -rf "$snapshot"
+        cp -a "$WINEPREFIX" "$snapshot"
+    fi
+    export PLAKORA_E2E_PREFIX="$snapshot"
 }
 
 # Ends every Wine process of the prefix and waits for them, so that none is

@@ -25,8 +25,17 @@
 //                           clicks the button with that identifier among the
 //                           controls of that dialog and its child dialogs
 //                           (a property sheet's page), as the mouse would
+//   window_probe close      posts WM_CLOSE to the program's main window, as
+//                           the taskbar's close or End task does
+//   window_probe endsession sends WM_QUERYENDSESSION and then, unless it
+//                           was refused, WM_ENDSESSION, as a log-off does;
+//                           prints "query=N" with the first answer
+//   window_probe resources  prints "gdi=N user=N memory=KB" for the process
+//                           of the program's main window (its GDI and USER
+//                           objects and its working set)
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -198,6 +207,38 @@ int main(int argc, char** argv)
         std::printf("found=%d iconic=%d foreground=%d visible=%d\n", main != nullptr,
                     main != nullptr && ::IsIconic(main), main != nullptr && ::GetForegroundWindow() == main,
                     main != nullptr && ::IsWindowVisible(main));
+        return 0;
+    }
+    if (std::strcmp(command, "close") == 0) {
+        if (main == nullptr)
+            return 1;
+        ::PostMessageA(main, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (std::strcmp(command, "endsession") == 0) {
+        if (main == nullptr)
+            return 1;
+        DWORD_PTR answer = 0;
+        if (!::SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000, &answer))
+            return 3;
+        std::printf("query=%ld\n", static_cast<long>(answer));
+        if (answer != 0)
+            ::SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000, &answer);
+        return 0;
+    }
+    if (std::strcmp(command, "resources") == 0) {
+        DWORD processId = 0;
+        if (main == nullptr || ::GetWindowThreadProcessId(main, &processId) == 0)
+            return 1;
+        HANDLE process = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+        if (process == nullptr)
+            return 1;
+        PROCESS_MEMORY_COUNTERS memory = {};
+        memory.cb = sizeof memory;
+        ::GetProcessMemoryInfo(process, &memory, sizeof memory);
+        std::printf("gdi=%lu user=%lu memory=%lu\n", ::GetGuiResources(process, GR_GDIOBJECTS),
+                    ::GetGuiResources(process, GR_USEROBJECTS), static_cast<unsigned long>(memory.WorkingSetSize / 1024));
+        ::CloseHandle(process);
         return 0;
     }
     if (std::strcmp(command, "minimise") == 0) {

@@ -5,19 +5,10 @@ without any per-pixel work in Python.
 """
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
+# The colour mixing is the resource generator's too.
+from common import darker, lighter, mix  # noqa: F401
+
 SUPER = 4
-
-
-def mix(a, b, t):
-    return tuple(round(x + (y - x) * t) for x, y in zip(a, b))
-
-
-def lighter(colour, t):
-    return mix(colour, (255, 255, 255), t)
-
-
-def darker(colour, t):
-    return mix(colour, (0, 0, 0), t)
 
 
 def vertical_gradient(size, stops):

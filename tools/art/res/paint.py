@@ -1,11 +1,12 @@
-"""Shared drawing helpers: the house colours, fonts, emoji stickers and the
+"""Shared drawing helpers: the house colours, emoji stickers and the
 anti-aliased shapes every picture is built from.
 
 Pictures are drawn at a multiple of their final size and scaled down, which is
 the simplest way to get smooth edges out of Pillow's drawing primitives."""
-from functools import lru_cache
+from PIL import Image, ImageFilter
 
-from PIL import Image, ImageDraw, ImageFilter, ImageFont
+# The fonts, emoji and colour mixing are the data generator's too.
+from common import COMIC_BOLD, DEJAVU, DEJAVU_CONDENSED, emoji, font, mix, shade  # noqa: F401
 
 SKY = (79, 195, 247)
 SUN = (255, 214, 92)
@@ -15,48 +16,6 @@ PURPLE = (156, 106, 222)
 WHITE = (255, 255, 255)
 CREAM = (255, 250, 236)
 INK = (38, 50, 92)
-
-EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
-COMIC_BOLD = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"
-DEJAVU = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-DEJAVU_CONDENSED = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf"
-
-# The colour font carries bitmaps of one size only.
-EMOJI_NATIVE_SIZE = 109
-
-
-def shade(colour, factor):
-    """The colour made darker (factor below 1) or lighter (above 1)."""
-    if factor <= 1:
-        return tuple(int(c * factor) for c in colour[:3])
-    return tuple(int(c + (255 - c) * (factor - 1)) for c in colour[:3])
-
-
-def mix(a, b, t):
-    return tuple(int(round(x + (y - x) * t)) for x, y in zip(a[:3], b[:3]))
-
-
-@lru_cache(maxsize=None)
-def font(path, size):
-    return ImageFont.truetype(path, size)
-
-
-@lru_cache(maxsize=None)
-def _emoji_native(char):
-    face = font(EMOJI_FONT, EMOJI_NATIVE_SIZE)
-    canvas = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
-    ImageDraw.Draw(canvas).text((8, 8), char, font=face, embedded_color=True)
-    return canvas.crop(canvas.getbbox())
-
-
-def emoji(char, size, mirror=False):
-    """One emoji as an RGBA picture whose longer side is size pixels."""
-    native = _emoji_native(char)
-    scale = size / max(native.size)
-    picture = native.resize((max(1, round(native.width * scale)), max(1, round(native.height * scale))),
-                            Image.LANCZOS)
-    return picture.transpose(Image.FLIP_LEFT_RIGHT) if mirror else picture
-
 
 def outline(picture, width, colour):
     """The picture on a solid silhouette grown by width pixels all round: the

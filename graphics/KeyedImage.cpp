@@ -1,0 +1,102 @@
+#include "graphics/KeyedImage.h"
+
+#include "graphics/RowCopy.h"
+
+#include <cstring>
+
+
+CKeyedImage::CKeyedImage(std::unique_ptr<CPackedDIB> image, DWORD colourKey)
+    : m_pImage(std::move(image)), m_colourKey(colourKey)
+{
+    FindRuns();
+}
+
+std::shared_ptr<const CKeyedImage> CKeyedImage::Read(CFileBase& file, DWORD colourKey)
+{
+    auto image = std::make_unique<CPackedDIB>(0, 0);
+    if (!image->Load(file))
+        return nullptr;
+    return std::make_shared<const CKeyedImage>(std::move(image), colourKey);
+}
+
+std::shared_ptr<const CKeyedImage> CKeyedImage::Read(const char* relativeName, DWORD colourKey)
+{
+    auto image = std::make_unique<CPackedDIB>(0, 0);
+    if (!image->LoadFile(relativeName))
+        return nullptr;
+    return std::make_shared<const CKeyedImage>(std::move(image), colourKey);
+}
+
+void CKeyedImage::FindRuns()
+{
+    const LONG width = m_pImage->Width();
+    const LONG height = m_pImage->Height();
+    m_rowRuns.assign(static_cast<size_t>(height) + 1, 0);
+    if (m_pImage->GetPixels() == nullptr)
+        return;
+    for (LONG y = 0; y < height; ++y) {
+        m_rowRuns[y] = m_runs.size();
+        const BYTE* pixel = m_pImage->PixelAddress(0, y);
+        for (LONG x = 0; x < width;) {
+            while (x < width && ColourValueAt(pixel + 3 * x) == m_colourKey)
+                ++x;
+            const LONG begin = x;
+            while (x < width && ColourValueAt(pixel + 3 * x) != m_colourKey)
+                ++x;
+            if (begin < x)
+                m_runs.push_back(Run{begin, x});
+        }
+    }
+    m_rowRuns[height] = m_runs.size();
+}
+
+const CKeyedImage& CKeyedImage::Mirrored() const
+{
+    if (!m_pMirrored) {
+        const LONG width = m_pImage->Width();
+        const LONG height = m_pImage->Height();
+        auto mirrored = std::make_unique<CPackedDIB>(width, height);
+        for (LONG y = 0; y < height; ++y) {
+            const BYTE* from = m_pImage->MirroredPixelAddress(0, y);
+            BYTE* to = mirrored->PixelAddress(0, y);
+            for (LONG x = 0; x < width; ++x, from -= 3, to += 3)
+                std::memcpy(to, from, 3);
+        }
+        m_pMirrored = std::make_unique<CKeyedImage>(std::move(mirrored), m_colourKey);
+    }
+    return *m_pMirrored;
+}
+
+void CKeyedImage::Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG width, LONG height, LONG sourceX,
+                       LONG sourceY, bool mirrored) const
+{
+    // Column destX + j of a mirrored copy takes column sourceX + j of the
+    // mirrored form.
+    if (mirrored)
+        return Mirrored().Blit(destination, destX, destY, width, height, sourceX, sourceY, false);
+
+    CopySpan span;
+    if (m_pImage->GetPixels() == nullptr || destination.GetPixels() == nullptr ||
+        !ClipCopy(*m_pImage, destination, destX, destY, width, height, sourceX, sourceY, span))
+        return;
+    const LONG firstColumn = sourceX + span.firstColumn;
+    const LONG endColumn = sourceX + span.endColumn;
+    const size_t sourceStride = m_pImage->GetStride();
+    const size_t destStride = destination.GetStride();
+    // Bottom row first, as the rows lie in memory; both rows are addressed
+    // from the copy's first column.
+    const LONG lastRow = span.endRow - 1;
+    const BYTE* sourceRow = m_pImage->PixelAddress(firstColumn, sourceY + lastRow);
+    BYTE* destRow = destination.PixelAddress(destX + span.firstColumn, destY + lastRow);
+    for (LONG y = sourceY + lastRow; y >= sourceY + span.firstRow; --y, sourceRow += sourceStride, destRow += destStride) {
+        const Run* run = m_runs.data() + m_rowRuns[y];
+        const Run* const end = m_runs.data() + m_rowRuns[y + 1];
+        for (; run != end && run->begin < endColumn; ++run) {
+            const LONG begin = run->begin > firstColumn ? run->begin : firstColumn;
+            const LONG stop = run->end < endColumn ? run->end : endColumn;
+            if (begin < stop)
+                CopyRun(destRow + 3 * static_cast<size_t>(begin - firstColumn),
+                        sourceRow + 3 * static_cast<size_t>(begin - firstColumn), 3 * static_cast<size_t>(stop - begin));
+        }
+    }
+}

@@ -1,0 +1,55 @@
+// The comparison for the start-up benchmark: the least a Win32 program does
+// to show a window. It opens one borderless 1024 x 768 window, fills it with
+// one colour and waits for its messages until it is closed.
+
+#include <windows.h>
+
+namespace {
+
+// The start-up benchmark looks for this colour on the screen.
+const COLORREF kFill = RGB(12, 200, 34);
+
+LRESULT CALLBACK TrivialProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        const HDC dc = ::BeginPaint(hWnd, &paint);
+        const HBRUSH brush = ::CreateSolidBrush(kFill);
+        ::FillRect(dc, &paint.rcPaint, brush);
+        ::DeleteObject(brush);
+        ::EndPaint(hWnd, &paint);
+        return 0;
+    }
+    case WM_DESTROY:
+        ::PostQuitMessage(0);
+        return 0;
+    default:
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = TrivialProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = "TrivialWindow";
+    if (!::RegisterClassA(&windowClass))
+        return 1;
+    const HWND window = ::CreateWindowExA(0, "TrivialWindow", "Trivial Window", WS_POPUP, 0, 0, 1024, 768, nullptr,
+                                          nullptr, instance, nullptr);
+    if (window == nullptr)
+        return 1;
+    ::ShowWindow(window, show);
+    ::UpdateWindow(window);
+    MSG msg;
+    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}

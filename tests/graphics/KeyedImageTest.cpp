@@ -1,0 +1,142 @@
+#include "graphics/KeyedImage.h"
+
+#include "graphics/ImageFixtures.h"
+#include "graphics/Sprite.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using namespace fixtures;
+
+// The copy as its contract reads, one pixel at a time: column j of the
+// rectangle reads source column sourceX + j (Width() - 1 - sourceX - j when
+// mirrored) and writes destX + j, rows alike; pixels outside either image and
+// pixels equal to the key are left out.
+void ReferenceCopy(const CPackedDIB& source, CPackedDIB& destination, LONG destX, LONG destY, LONG width,
+                   LONG height, LONG sourceX, LONG sourceY, DWORD key, bool mirrored)
+{
+    for (LONG i = 0; i < height; ++i) {
+        for (LONG j = 0; j < width; ++j) {
+            const LONG column = mirrored ? source.Width() - 1 - sourceX - j : sourceX + j;
+            const LONG row = sourceY + i;
+            const LONG x = destX + j, y = destY + i;
+            if (column < 0 || row < 0 || column >= source.Width() || row >= source.Height() || x < 0 || y < 0 ||
+                x >= destination.Width() || y >= destination.Height())
+                continue;
+            const BYTE* from = source.PixelAddress(column, row);
+            if (ColourValueAt(from) != key)
+                std::memcpy(destination.PixelAddress(x, y), from, 3);
+        }
+    }
+}
+
+// An image of few colours, one of them the key, each pixel the key with the
+// given chance, so that rows hold runs of every length.
+std::unique_ptr<CPackedDIB> RandomImage(std::mt19937& random, LONG width, LONG height, DWORD key, double keyChance)
+{
+    auto image = std::make_unique<CPackedDIB>(width, height);
+    std::bernoulli_distribution isKey(keyChance);
+    std::uniform_int_distribution<DWORD> colour(0, 0xFFFFFF);
+    // The padding too, so that a copy reading it would show.
+    for (DWORD i = 0; i < image->GetByteSize(); ++i)
+        image->GetPixels()[i] = static_cast<BYTE>(colour(random));
+    Fill(*image, [&](LONG, LONG) { return isKey(random) ? key & 0xFFFFFF : colour(random); });
+    return image;
+}
+
+std::vector<BYTE> BytesOf(const CPackedDIB& image)
+{
+    return std::vector<BYTE>(image.GetPixels(), image.GetPixels() + image.GetByteSize());
+}
+
+// Random images, keys, mirrors and clips, some reaching past every edge of
+// either image: the run copy, the plain Blit and MirrorBlit and the
+// reference leave the same bytes, padding included.
+TEST(KeyedImageTest, CopiesExactlyWhatTheSimplePerPixelCopyDoes)
+{
+    std::mt19937 random(20261221);
+    auto any = [&](LONG low, LONG high) { return std::uniform_int_distribution<LONG>(low, high)(random); };
+    const DWORD keys[] = {CSprite::kStickerKey, 0x00000000, 0x00123456, CSprite::kUnmatchedKey};
+    const double chances[] = {0.0, 0.05, 0.5, 0.95, 1.0};
+    for (int trial = 0; trial < 600; ++trial) {
+        const DWORD key = keys[trial % 4];
+        const LONG width = any(1, 37), height = any(1, 23);
+        auto source = RandomImage(random, width, height, key, chances[(trial / 4) % 5]);
+        const LONG destWidth = any(1, 45), destHeight = any(1, 30);
+        const LONG destX = any(-width - 3, destWidth + 2), destY = any(-height - 3, destHeight + 2);
+        const LONG copyWidth = any(-1, width + 6), copyHeight = any(-1, height + 6);
+        const LONG sourceX = any(-4, width + 2), sourceY = any(-4, height + 2);
+        const bool mirrored = trial % 3 == 0;
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << width << " x " << height << " key " << key
+                                        << (mirrored ? " mirrored" : "") << " to " << destX << "," << destY << " of "
+                                        << destWidth << " x " << destHeight << ", " << copyWidth << " x "
+                                        << copyHeight << " from " << sourceX << "," << sourceY);
+
+        auto expected = RandomImage(random, destWidth, destHeight, 0, 0.0);
+        CPackedDIB plain(destWidth, destHeight), runs(destWidth, destHeight);
+        std::memcpy(plain.GetPixels(), expected->GetPixels(), expected->GetByteSize());
+        std::memcpy(runs.GetPixels(), expected->GetPixels(), expected->GetByteSize());
+        ReferenceCopy(*source, *expected, destX, destY, copyWidth, copyHeight, sourceX, sourceY, key, mirrored);
+
+        if (mirrored)
+            source->MirrorBlit(&plain, destX, destY, copyWidth, copyHeight, sourceX, sourceY, key);
+        else
+            source->Blit(&plain, destX, destY, copyWidth, copyHeight, sourceX, sourceY, key);
+        const CKeyedImage keyed(std::move(source), key);
+        keyed.Blit(runs, destX, destY, copyWidth, copyHeight, sourceX, sourceY, mirrored);
+
+        ASSERT_EQ(BytesOf(*expected), BytesOf(plain));
+        ASSERT_EQ(BytesOf(*expected), BytesOf(runs));
+    }
+}
+
+// The mirrored form is made once and kept: copies before and after an
+// unmirrored one agree.
+TEST(KeyedImageTest, MirroredAndPlainCopiesOfOneImageCanFollowEachOther)
+{
+    std::mt19937 random(7);
+    auto image = RandomImage(random, 9, 5, CSprite::kStickerKey, 0.3);
+    CPackedDIB reference(9, 5), first(9, 5), again(9, 5), plain(9, 5);
+    for (CPackedDIB* page : {&reference, &first, &again, &plain})
+        std::memset(page->GetPixels(), 0, page->GetByteSize());
+    ReferenceCopy(*image, reference, 0, 0, 9, 5, 0, 0, CSprite::kStickerKey, true);
+    const CKeyedImage keyed(std::move(image), CSprite::kStickerKey);
+    keyed.Blit(first, 0, 0, 9, 5, 0, 0, true);
+    keyed.Blit(plain, 0, 0, 9, 5, 0, 0, false);
+    keyed.Blit(again, 0, 0, 9, 5, 0, 0, true);
+    EXPECT_EQ(BytesOf(reference), BytesOf(first));
+    EXPECT_EQ(BytesOf(reference), BytesOf(again));
+    EXPECT_NE(BytesOf(reference), BytesOf(plain));
+}
+
+class KeyedSpriteTest : public LoggedTest
+{
+};
+
+// Pixels given to a loaded sprite afterwards are drawn as they are, not as
+// the runs found for the image it had.
+TEST_F(KeyedSpriteTest, ASpriteGivenOtherPixelsAfterLoadingDrawsThosePixels)
+{
+    CMemoryFile file(PackedFile(4, 3, [](LONG x, LONG) { return x < 2 ? kMagenta : kRed; }));
+    CSprite sprite(0, 0, nullptr);
+    ASSERT_TRUE(sprite.LoadSprite(file));
+    ASSERT_TRUE(sprite.Create(4, 3));
+    Fill(sprite, [](LONG x, LONG) { return x < 2 ? kBlue : kMagenta; });
+
+    for (bool flipped : {false, true}) {
+        sprite.SetFlip(flipped);
+        CPackedDIB page(4, 3);
+        Fill(page, [](LONG, LONG) { return kWhite; });
+        sprite.Draw(page, nullptr);
+        for (LONG x = 0; x < 4; ++x) {
+            DWORD value = 0;
+            page.GetPixel(x, 1, value);
+            EXPECT_EQ((x < 2) != flipped ? kBlue : kWhite, value) << x << (flipped ? " flipped" : "");
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+"""Times how long Plakora 2 takes to show itself, against a trivial
+one-window Win32 program started the same way in the same run.
+
+  title   start of Plakora2.exe to the title's start button on the screen
+  album   start to the album ready: title shown, Enter sent, the first and
+          last palette buttons of the first set on the screen
+  trivial start of the trivial program to its window's colour on the screen
+  idle    the share of a core the program uses with the album open and
+          nothing happening (100 stickers on the page)
+  page turns, with 100 stickers on each of pages 1 and 2: Page Down / Up
+          and a click on the next / previous arrow, from the input sent to
+          the new page on the screen (the key's part less its 125 ms
+          pressed look is given as well)
+
+Runs alternate between the programs, after one untimed run of each. Prints
+one `name: value` a line, in seconds unless the name says otherwise.
+Called by tools/bench-start-up, which sets up the display and Wine.
+"""
+
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+from PIL import ImageGrab
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+import album  # noqa: E402
+import datafile  # noqa: E402
+
+WINE_RUN = str(ROOT / "tools" / "wine-run")
+DISPLAY = os.environ["DISPLAY"]
+TIMEOUT = 30.0
+# Where the pictures stand on the screen and which cell of which face shows
+# there: (x, y, face file, cell x, cell y, width, height).
+START_BUTTON = (450, 538, "b0013", 0, 0, 124, 50)
+FIRST_PALETTE = (15, 109, "b0101", 0, 0, 60, 60)
+LAST_PALETTE = (949, 109, "b0128", 0, 0, 60, 60)
+TRIVIAL_FILL = (12, 200, 34)
+# A part of the page window in which pages 1 and 2 differ.
+PAGE_PROBE = (90 + 322, 90 + 194, 200, 200)
+KEY_LOOK_S = 0.125
+NEXT_ARROW = (641, 724)
+PREVIOUS_ARROW = (382, 724)
+
+
+def grab(x, y, width, height):
+    # Each grab is a connection of its own; at this rate the server now and
+    # then refuses one.
+    for _ in range(100):
+        try:
+            return ImageGrab.grab(bbox=(x, y, x + width, y + height), xdisplay=DISPLAY).convert("RGB")
+        except OSError:
+            time.sleep(0.001)
+    raise OSError(f"no connection to the display {DISPLAY}")
+
+
+class Target:
+    """Pixels expected at one place of the screen."""
+
+    def __init__(self, x, y, image):
+        self.x, self.y, self.image = x, y, image
+        self.data = image.tobytes()
+
+    @classmethod
+    def face(cls, dist, place):
+        x, y, name, cx, cy, width, height = place
+        return cls(x, y, datafile.cell(dist / "data2" / f"{name}.dat", cx, cy, width, height))
+
+    def shown(self):
+        return grab(self.x, self.y, *self.image.size).tobytes() == self.data
+
+
+def wait_for(targets, started):
+    deadline = started + TIMEOUT
+    while not all(t.shown() for t in targets):
+        if time.perf_counter() > deadline:
+            raise TimeoutError("the expected pixels did not show")
+    return time.perf_counter() - started
+
+
+def end(process):
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    process.wait(timeout=30)
+    # Wine takes the window away a moment after the process has gone.
+    deadline = time.monotonic() + 10
+    while windows("") and time.monotonic() < deadline:
+        time.sleep(0.05)
+
+
+def windows(title):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$" if title else "."],
+                         capture_output=True, text=True).stdout
+    return out.split()
+
+
+def launch(program, folder):
+    # Without its log, as a child would start it.
+    environment = {k: v for k, v in os.environ.items() if k != "PLAKORA_LOG"}
+    return subprocess.Popen([WINE_RUN, program], cwd=folder, env=environment, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, start_new_session=True)
+
+
+def run_trivial(trivial):
+    started = time.perf_counter()
+    process = launch(trivial, Path(trivial).parent)
+    try:
+        deadline = started + TIMEOUT
+        while True:
+            pixels = grab(450, 538, 124, 50).getcolors(1)
+            if pixels is not None and pixels[0][1] == TRIVIAL_FILL:
+                return time.perf_counter() - started
+            if time.perf_counter() > deadline:
+                raise TimeoutError("the trivial window did not show")
+    finally:
+        end(process)
+
+
+def run_plakora(folder, title_target, album_targets):
+    started = time.perf_counter()
+    process = launch("Plakora2.exe", folder)
+    try:
+        title = wait_for([title_target], started)
+        window = windows("Plakora 2")[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"], check=True)
+        ready = wait_for(album_targets, started)
+        return title, ready
+    finally:
+        end(process)
+
+
+def hundred_stickers(first):
+    """100 stickers from `first` on, in rows across the whole page."""
+    return [album.Sticker(first + i, 84 * (i % 10) - 20, 58 * (i // 10) - 20, i % 3 == 0) for i in range(100)]
+
+
+def page_probe():
+    return grab(*PAGE_PROBE).tobytes()
+
+
+def wait_for_change(before, started):
+    deadline = started + TIMEOUT
+    while page_probe() == before:
+        if time.perf_counter() > deadline:
+            raise TimeoutError("the page did not change")
+    return time.perf_counter() - started
+
+
+def settle(seconds=0.5):
+    """Waits until the page probe has not changed for a while."""
+    last, since = page_probe(), time.perf_counter()
+    while time.perf_counter() - since < seconds:
+        now = page_probe()
+        if now != last:
+            last, since = now, time.perf_counter()
+    return last
+
+
+def cpu_seconds(pid):
+    """User and system time of the process so far."""
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_share(pid, seconds):
+    """The share of one core the process used over the next seconds."""
+    before, started = cpu_seconds(pid), time.perf_counter()
+    time.sleep(seconds)
+    return (cpu_seconds(pid) - before) / (time.perf_counter() - started)
+
+
+def run_page_turns(folder, title_target, album_targets, turns):
+    (folder / "save2").mkdir(exist_ok=True)
+    (folder / "options2.dta").write_bytes(album.options_file())
+    for page, first in ((1, 0), (2, 100)):
+        (folder / album.PAGE_FILES[page]).write_bytes(album.page_file(hundred_stickers(first)))
+    keys, clicks, xdotools = [], [], []
+    process = launch("Plakora2.exe", folder)
+    try:
+        started = time.perf_counter()
+        wait_for([title_target], started)
+        window = windows("Plakora 2")[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"], check=True)
+        wait_for(album_targets, started)
+        settle()
+        idle = cpu_share(process.pid, 3.0)
+        for _ in range(turns):
+            for key in ("Next", "Prior"):
+                before = settle()
+                started = time.perf_counter()
+                subprocess.run(["xdotool", "key", key], check=True)
+                xdotools.append(time.perf_counter() - started)
+                keys.append(wait_for_change(before, started))
+            for x, y in (NEXT_ARROW, PREVIOUS_ARROW):
+                subprocess.run(["xdotool", "mousemove", str(x), str(y)], check=True)
+                before = settle()
+                started = time.perf_counter()
+                subprocess.run(["xdotool", "click", "1"], check=True)
+                clicks.append(wait_for_change(before, started))
+                subprocess.run(["xdotool", "mousemove", "500", "740"], check=True)
+    finally:
+        end(process)
+    return keys, clicks, xdotools, idle
+
+
+def summary(name, values, unit=""):
+    values = list(values)
+    digits = 1 if unit else 3
+    print(f"{name}_min{unit}: {min(values):.{digits}f}")
+    print(f"{name}_median{unit}: {statistics.median(values):.{digits}f}")
+    print(f"{name}_max{unit}: {max(values):.{digits}f}")
+
+
+class Build:
+    """One build of the program under test, in a folder copy of its own."""
+
+    def __init__(self, label, dist, temp):
+        self.label = label
+        self.folder = Path(temp) / (label or "dist")
+        shutil.copytree(dist, self.folder)
+        self.title_target = Target.face(dist, START_BUTTON)
+        self.album_targets = [Target.face(dist, FIRST_PALETTE), Target.face(dist, LAST_PALETTE)]
+        self.titles, self.albums = [], []
+
+    def run(self):
+        title, ready = run_plakora(self.folder, self.title_target, self.album_targets)
+        self.titles.append(title)
+        self.albums.append(ready)
+
+    def report(self, trivials, turns):
+        suffix = f"_{self.label}" if self.label else ""
+        summary(f"title_painted{suffix}_s", self.titles)
+        summary(f"album_ready{suffix}_s", self.albums)
+        title, trivial = statistics.median(self.titles), statistics.median(trivials)
+        print(f"title_minus_trivial{suffix}_median_s: {title - trivial:.3f}")
+        print(f"title_vs_trivial{suffix}_median: {title / trivial:.2f}")
+        keys, clicks, xdotools, idle = run_page_turns(self.folder, self.title_target, self.album_targets, turns)
+        print(f"album_idle_cpu{suffix}_percent: {100 * idle:.2f}")
+        ms = lambda values: [1000 * v for v in values]  # noqa: E731
+        print(f"page_turns{suffix}: {len(keys) + len(clicks)}")
+        summary(f"page_key_to_painted{suffix}", ms(keys), "_ms")
+        summary(f"page_key_after_look{suffix}", ms(k - KEY_LOOK_S for k in keys), "_ms")
+        summary(f"page_arrow_click_to_painted{suffix}", ms(clicks), "_ms")
+        summary(f"xdotool_run{suffix}", ms(xdotools), "_ms")
+
+
+def main():
+    trivial = sys.argv[1]
+    runs = int(sys.argv[2])
+    # DIST, or LABEL=DIST for each of several builds measured side by side.
+    specs = [arg.split("=", 1) if "=" in arg else ["", arg] for arg in sys.argv[3:]]
+    with tempfile.TemporaryDirectory(prefix="plakora-bench-") as temp:
+        builds = [Build(label, Path(dist), temp) for label, dist in specs]
+        # The first of each warms Wine and the file cache; it is not counted.
+        run_trivial(trivial)
+        for build in builds:
+            run_plakora(build.folder, build.title_target, build.album_targets)
+        trivials = []
+        for _ in range(runs):
+            trivials.append(run_trivial(trivial))
+            for build in builds:
+                build.run()
+        print(f"runs: {runs}")
+        summary("trivial_window_s", trivials)
+        for build in builds:
+            build.report(trivials, max(1, runs // 2))
+
+
+if __name__ == "__main__":
+    main()
