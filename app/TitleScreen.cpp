@@ -16,25 +16,6 @@ const int kTileSize = 8;
 // The 460 x 468 picture centred on the screen.
 const POINT kPicturePosition = {(kScreenWidth - 460) / 2, (kScreenHeight - 468) / 2};
 
-// A bitmap deleted at the end of the paint, whatever way it ends.
-class CBitmapOwner
-{
-public:
-    explicit CBitmapOwner(HBITMAP bitmap) : m_hBitmap(bitmap) {}
-    ~CBitmapOwner()
-    {
-        if (m_hBitmap != nullptr)
-            ::DeleteObject(m_hBitmap);
-    }
-    CBitmapOwner(const CBitmapOwner&) = delete;
-    CBitmapOwner& operator=(const CBitmapOwner&) = delete;
-
-    HBITMAP Get() const { return m_hBitmap; }
-
-private:
-    HBITMAP m_hBitmap;
-};
-
 const FaceDescriptor* StartFaceOf(int /*index*/)
 {
     return StartButtonFace();

@@ -69,17 +69,14 @@ ButtonLayout g_paletteButtonLayout[CPaletteButtons::kWindowCount] = {
 };
 
 CButtonGroup::CButtonGroup(int faceCount, int windowCount)
-    : m_pFaces(new CButtonFace[faceCount]),
+    : m_faces(faceCount),
       m_faceCount(faceCount),
       m_windowCount(windowCount),
       m_setLoaded(static_cast<size_t>((faceCount + windowCount - 1) / windowCount), false)
 {
 }
 
-CButtonGroup::~CButtonGroup()
-{
-    delete[] m_pFaces;
-}
+CButtonGroup::~CButtonGroup() = default;
 
 void CButtonGroup::SubclassAll()
 {
@@ -96,7 +93,7 @@ void CButtonGroup::UnsubclassAll()
 void CButtonGroup::LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND mainWindow)
 {
     for (int i = 0; i < m_faceCount; ++i)
-        m_pFaces[i].SetDescriptor(descriptorOf(i));
+        m_faces[i].SetDescriptor(descriptorOf(i));
     m_setLoaded.assign(m_setLoaded.size(), false);
     m_hFaceWindow = mainWindow;
     m_firstSetWaits = true;
@@ -122,7 +119,7 @@ void CButtonGroup::LoadSet(int set)
     const int first = set * m_windowCount;
     const int end = first + m_windowCount < m_faceCount ? first + m_windowCount : m_faceCount;
     for (int i = first; i < end; ++i)
-        m_pFaces[i].LoadFace(m_hFaceWindow);
+        m_faces[i].LoadFace(m_hFaceWindow);
     m_setLoaded[set] = true;
 }
 
@@ -146,7 +143,7 @@ void CButtonGroup::DrawButton(HDC dc, int requested, int faceIndex, const POINT*
         return;
     if (!m_setLoaded[faceIndex / m_windowCount])
         LoadSet(faceIndex / m_windowCount);
-    m_pFaces[faceIndex].SetFaceState(dc, requested, destination != nullptr ? *destination : POINT{0, 0});
+    m_faces[faceIndex].SetFaceState(dc, requested, destination != nullptr ? *destination : POINT{0, 0});
 }
 
 HWND CButtonGroup::GetWindow(int index) const
