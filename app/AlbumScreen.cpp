@@ -1,5 +1,6 @@
 #include "app/AlbumScreen.h"
 
+#include "app/Hints.h"
 #include "app/PageObjects.h"
 #include "app/PageWindow.h"
 #include "controls/ButtonGroups.h"
@@ -8,6 +9,7 @@
 #include "controls/SubClass.h"
 #include "pages/Catalogue.h"
 #include "pages/PageSelector.h"
+#include "support/Initialization.h"
 
 CAlbumScreen g_albumScreen;
 
@@ -20,25 +22,6 @@ const POINT kRightBar = {934, 90};
 const POINT kPageLabel = {414, 705};
 // How long a key keeps its button shown pressed.
 const DWORD kKeyPressMs = 125;
-
-// The button procedures reach the screens through this: the pressed-inside
-// flags are the album screen's, the palette is drawn by whichever screen is
-// current.
-class CScreenButtonLink : public CButtonScreenLink
-{
-public:
-    CScreenButtonLink() { SetButtonScreenLink(this); }
-    ~CScreenButtonLink() { SetButtonScreenLink(nullptr); }
-
-    void SetToolPressedInside(int inside) override { g_albumScreen.SetToolPressedInside(inside); }
-    void SetTabPressedInside(int inside) override { g_albumScreen.SetTabPressedInside(inside); }
-    int DrawPaletteItem(const DRAWITEMSTRUCT* item, int identifier, int hoverState) override
-    {
-        return g_pCurrentScreen != nullptr ? g_pCurrentScreen->DrawPaletteItem(item, identifier, hoverState) : 0;
-    }
-};
-
-CScreenButtonLink g_screenButtonLink;
 
 bool IsMomentaryTool(int identifier)
 {
@@ -156,9 +139,13 @@ int CAlbumScreen::DrawPaletteItem(const DRAWITEMSTRUCT* item, int identifier, in
     if (identifier < IDM_PALETTE_1 || identifier > IDM_PALETTE_28)
         return 1;
     // Each window shows the face of its place in the current set.
-    const int face = kStickersPerSet * (m_currentSetTab - IDM_SET_1) + (identifier - IDM_PALETTE_1);
-    g_paletteButtons.DrawButton(item->hDC, PaletteRequest(*item, hoverState), face, nullptr);
+    g_paletteButtons.DrawButton(item->hDC, PaletteRequest(*item, hoverState), PaletteSticker(identifier), nullptr);
     return 1;
+}
+
+int CAlbumScreen::PaletteSticker(int identifier) const
+{
+    return StickerNumber(m_currentSetTab - IDM_SET_1, identifier - IDM_PALETTE_1);
 }
 
 void CAlbumScreen::ReleasePaletteChoice()
@@ -172,6 +159,21 @@ void CAlbumScreen::ReleasePaletteChoice()
     SetHighlight(button, TRUE);
     ::SendMessageA(button, WM_MOUSELEAVE, 0, 0);
     m_chosenPalette = kNoIdentifier;
+}
+
+void CAlbumScreen::EndToolMode()
+{
+    SetToolMode(kNoIdentifier);
+}
+
+void CAlbumScreen::ShowMoveHintOnce(HWND owner)
+{
+    ShowHintOnce(g_moveHint, owner, "MoveStkrDialogBkg");
+}
+
+void CAlbumScreen::ShowNewStickerHintOnce(HWND owner)
+{
+    ShowHintOnce(g_newStickerHint, owner, "NewStkrDialogBkg");
 }
 
 void CAlbumScreen::ShowChosenTool(int identifier)

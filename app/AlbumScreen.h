@@ -2,13 +2,16 @@
 
 #include "app/Screen.h"
 #include "controls/CommandIds.h"
+#include "controls/SubClass.h"
 #include "graphics/DIBSection.h"
+#include "view/PageViewHost.h"
 
 // The screen round the page: the painted frame, the page label, the tool
 // buttons, the eight set tabs and the 28 palette buttons. It keeps which
 // set the palette shows and which tool and palette button are chosen, and
-// draws its buttons from those by the stay-down rules.
-class CAlbumScreen : public CScreen
+// draws its buttons from those by the stay-down rules. It is what the page
+// view and the button procedures ask of the screen round them.
+class CAlbumScreen : public CScreen, public CPageViewHost, public CButtonScreenLink
 {
 public:
     ~CAlbumScreen() override;
@@ -19,6 +22,9 @@ public:
     void DrawItem(const DRAWITEMSTRUCT* item, int identifier) override;
     int DrawPaletteItem(const DRAWITEMSTRUCT* item, int identifier, int hoverState) override;
     void ReleasePaletteChoice() override;
+    void EndToolMode() override;
+    void ShowMoveHintOnce(HWND owner) override;
+    void ShowNewStickerHintOnce(HWND owner) override;
 
     // Reads every face of the tool buttons, the tabs and the palette, once.
     void LoadButtonFaces(HWND mainWindow);
@@ -35,14 +41,16 @@ public:
 
     // The palette shows the set of this tab; the set commands change it.
     int GetCurrentSetTab() const { return m_currentSetTab; }
+    // The sticker a palette button shows in the current set.
+    int PaletteSticker(int identifier) const;
     void SetCurrentSetTab(int identifier) { m_currentSetTab = identifier; }
     int GetChosenPalette() const { return m_chosenPalette; }
     void SetChosenPalette(int identifier) { m_chosenPalette = identifier; }
     int GetChosenTool() const { return m_chosenTool; }
     void SetFocusedTool(int identifier) { m_focusedTool = identifier; }
     // Kept by the tool and tab buttons while the left button is held.
-    void SetToolPressedInside(int inside) { m_toolPressedInside = inside; }
-    void SetTabPressedInside(int inside) { m_tabPressedInside = inside; }
+    void SetToolPressedInside(int inside) override { m_toolPressedInside = inside; }
+    void SetTabPressedInside(int inside) override { m_tabPressedInside = inside; }
 
 private:
     CDIBCellSection m_horizontalBars;

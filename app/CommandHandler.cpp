@@ -147,7 +147,7 @@ LRESULT OnPalette(HWND mainWindow, int identifier, bool dragged)
     POINT at;
     ::GetCursorPos(&at);
     ::ScreenToClient(pageWindow, &at);
-    const int number = kStickersPerSet * (g_albumScreen.GetCurrentSetTab() - IDM_SET_1) + (identifier - IDM_PALETTE_1);
+    const int number = g_albumScreen.PaletteSticker(identifier);
     CSprite* sprite = g_pageDocument.AddSprite(StickerImageName(number), number, &at);
     if (sprite == nullptr) {
         // Nothing to drag: the drag leaves no chosen button.

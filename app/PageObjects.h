@@ -17,16 +17,5 @@ public:
     ~CPlakoraView() override;
 };
 
-// The album screen round the page, as the page view sees it.
-class CAlbumPageViewHost : public CPageViewHost
-{
-public:
-    void ReleasePaletteChoice() override;
-    void EndToolMode() override;
-    void ShowMoveHintOnce(HWND owner) override;
-    void ShowNewStickerHintOnce(HWND owner) override;
-};
-
 extern CPlakoraDoc g_pageDocument;
 extern CPlakoraView g_pageView;
-extern CAlbumPageViewHost g_pageViewHost;

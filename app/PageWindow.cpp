@@ -3,14 +3,15 @@
 #include "app/AlbumScreen.h"
 #include "app/PageObjects.h"
 #include "controls/CursorSet.h"
+#include "pages/Layout.h"
 #include "support/Guard.h"
 
-CWindowTemplate* g_pPageWindow = nullptr;
+std::unique_ptr<CWindowTemplate> g_pPageWindow;
 
 namespace {
 
 const char kPageWindowClass[] = "ChildWindowTemplateClass";
-const RECT kPagePlace = {90, 90, 90 + 844, 90 + 588};
+const RECT kPagePlace = {kPageLeft, kPageTop, kPageLeft + kPageWidth, kPageTop + kPageHeight};
 // IDC_HELP, the arrow with a question mark. It never shows: the window
 // sets the cursor itself on every WM_SETCURSOR.
 const WORD kHelpCursor = 32651;
@@ -52,7 +53,7 @@ HWND PageWindowHandle()
 void CreatePageWindow(HWND mainWindow)
 {
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(::GetWindowLongA(mainWindow, GWL_HINSTANCE));
-    CWindowTemplate* page = new CWindowTemplate;
+    auto page = std::make_unique<CWindowTemplate>();
     page->SetClassDefaults(PageWindowProc, kPageWindowClass, instance);
     page->SetCreateDefaults(kPageWindowClass, mainWindow, instance);
 
@@ -67,13 +68,12 @@ void CreatePageWindow(HWND mainWindow)
     // The WM_SIZE of the creation moves it to its place.
     page->Create(nullptr);
 
-    g_pPageWindow = page;
+    g_pPageWindow = std::move(page);
 }
 
 void FreePageWindow()
 {
-    delete g_pPageWindow;
-    g_pPageWindow = nullptr;
+    g_pPageWindow.reset();
 }
 
 static LRESULT PageWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

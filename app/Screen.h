@@ -28,5 +28,5 @@ extern CScreen* g_pCurrentScreen;
 // Set on each switch; nothing reads it.
 extern CScreen* g_pPreviousScreen;
 
-// The previous screen becomes the current one, and `screen` the current.
+// The current screen becomes the previous one, and `screen` the current.
 void SwitchScreen(CScreen* screen);

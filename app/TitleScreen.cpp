@@ -5,36 +5,16 @@
 #include "controls/DrawRules.h"
 #include "graphics/GdiGuards.h"
 #include "pages/Catalogue.h"
+#include "pages/Layout.h"
 
 CTitleScreen g_titleScreen;
 
 namespace {
 
-const int kScreenWidth = 1024;
-const int kScreenHeight = 768;
 // The backdrop's top-left corner of this size is what shows as the tile.
 const int kTileSize = 8;
 // The 460 x 468 picture centred on the screen.
 const POINT kPicturePosition = {(kScreenWidth - 460) / 2, (kScreenHeight - 468) / 2};
-
-// A bitmap deleted at the end of the paint, whatever way it ends.
-class CBitmapOwner
-{
-public:
-    explicit CBitmapOwner(HBITMAP bitmap) : m_hBitmap(bitmap) {}
-    ~CBitmapOwner()
-    {
-        if (m_hBitmap != nullptr)
-            ::DeleteObject(m_hBitmap);
-    }
-    CBitmapOwner(const CBitmapOwner&) = delete;
-    CBitmapOwner& operator=(const CBitmapOwner&) = delete;
-
-    HBITMAP Get() const { return m_hBitmap; }
-
-private:
-    HBITMAP m_hBitmap;
-};
 
 const FaceDescriptor* StartFaceOf(int /*index*/)
 {

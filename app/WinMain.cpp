@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "app/Composition.h"
 #include "app/MainHandler.h"
 #include "app/MessageLoop.h"
 #include "app/PageObjects.h"
@@ -6,10 +7,13 @@
 #include "audio/MidiManager.h"
 #include "controls/BitmapDialog.h"
 #include "pages/Catalogue.h"
+#include "pages/Layout.h"
 #include "pages/PageSelector.h"
 #include "support/Log.h"
 
 #include <windows.h>
+
+#include <memory>
 
 namespace {
 
@@ -18,10 +22,8 @@ const char kWindowTitle[] = "Plakora 2";
 // Joined to the class name it makes the single-instance mutex's name.
 const char kInstanceSuffix[] = "S-da53eb86-944c-4140-a41f-2de198e2a5a8";
 const int kIconResource = 100;
-const int kScreenWidth = 1024;
-const int kScreenHeight = 768;
 
-CApplication* g_pApplication = nullptr;
+std::unique_ptr<CApplication> g_pApplication;
 
 }  // namespace
 
@@ -31,14 +33,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
 
     if (!g_singleInstance.IsFirstInstance(kMainClassName, kInstanceSuffix))
         return 0;
+    ConnectObjects();
 
-    g_pApplication = new CApplication(MainWindowProc, kMainClassName, kWindowTitle, instance,
-                                      showCommand, kIconResource, kIconResource, kScreenWidth,
-                                      kScreenHeight, WS_POPUP);
+    g_pApplication = std::make_unique<CApplication>(MainWindowProc, kMainClassName, kWindowTitle, instance,
+                                                    showCommand, kIconResource, kIconResource, kScreenWidth,
+                                                    kScreenHeight, WS_POPUP);
     if (g_pApplication->getHWnd() == nullptr) {
         WriteLog("No handle was created.");
-        delete g_pApplication;
-        g_pApplication = nullptr;
+        g_pApplication.reset();
         return 0;
     }
 
@@ -48,9 +50,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
              static_cast<int>(reinterpret_cast<INT_PTR>(g_pApplication->getHWnd())));
 
     HWND mainWindow = g_pApplication->getHWnd();
-    g_pageView.SetDocument(&g_pageDocument);
-    g_pageView.SetHost(&g_pageViewHost);
-    g_pageDocument.SetView(&g_pageView);
     g_pageDocument.LoadPageContent(mainWindow, BackgroundName(g_pageSelector.CurrentPage()), CornerPieceTable());
     g_pageDocument.LoadPage();
 
@@ -73,7 +72,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     WriteLog("%s", "");
 
     // Restores the display mode; the window itself is already gone.
-    delete g_pApplication;
-    g_pApplication = nullptr;
+    g_pApplication.reset();
     return exitCode;
 }

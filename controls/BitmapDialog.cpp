@@ -252,17 +252,14 @@ INT_PTR CALLBACK QuitDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 int DrawResourceBitmap(HDC dc, const char* bitmapName, int x, int y)
 {
     // Loaded anew for every paint: a bitmap lives only while it is copied.
-    HBITMAP bitmap = ::LoadBitmapA(::GetModuleHandleA(nullptr), bitmapName);
-    if (bitmap == nullptr)
+    const CBitmapOwner bitmap(::LoadBitmapA(::GetModuleHandleA(nullptr), bitmapName));
+    if (bitmap.Get() == nullptr)
         return 1;
     BITMAP info = {};
-    ::GetObjectA(bitmap, sizeof info, &info);
-    {
-        CMemoryDC memory(dc, bitmap);
-        if (memory.IsReady())
-            ::BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, SRCCOPY);
-    }
-    ::DeleteObject(bitmap);
+    ::GetObjectA(bitmap.Get(), sizeof info, &info);
+    CMemoryDC memory(dc, bitmap.Get());
+    if (memory.IsReady())
+        ::BitBlt(dc, x, y, info.bmWidth, info.bmHeight, memory.Get(), 0, 0, SRCCOPY);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/ButtonState.h"
 #include "graphics/DIBSection.h"
 #include "pages/FaceDescriptor.h"
 
@@ -14,18 +15,9 @@ void LoadFace(CDIBCellSection& picture, const FaceDescriptor* descriptor, HWND m
 // drew. Two-cell faces are released and pressed; four-cell faces (the
 // palette) are released, hover, pressed and chosen, and a chosen face stays
 // chosen until it is reset.
-class CButtonFace : public CDIBCellSection
+class CButtonFace : public CDIBCellSection, public ButtonStates
 {
 public:
-    enum State
-    {
-        kReleased = 0,
-        kHover = 1,
-        kPressed = 2,
-        kChosen = 3,
-        kReset = 5,  // asked for: released, the chosen look dropped; as a face state: nothing drawn yet
-    };
-
     ~CButtonFace() override;
 
     void SetDescriptor(const FaceDescriptor* descriptor);

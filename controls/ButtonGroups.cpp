@@ -1,82 +1,82 @@
 #include "controls/ButtonGroups.h"
 
+#include "controls/CommandIds.h"
+#include "pages/Layout.h"
+
 ButtonLayout g_startButtonLayout[CStartButtons::kWindowCount] = {
-    {nullptr, 0, 1000, 450, 538, 124, 50},
+    {nullptr, 0, IDM_START, 450, 538, kStartButtonWidth, kStartButtonHeight},
 };
 
 // In command order: quit, print, clear, flip, remove, information, previous
 // page, next page.
 ButtonLayout g_toolButtonLayout[CToolButtons::kWindowCount] = {
-    {nullptr, 0, 1001, 13, 20, 128, 50},
-    {nullptr, 0, 1002, 885, 15, 64, 60},
-    {nullptr, 0, 1003, 416, 15, 64, 60},
-    {nullptr, 0, 1004, 481, 15, 64, 60},
-    {nullptr, 0, 1005, 546, 15, 64, 60},
-    {nullptr, 0, 1006, 951, 15, 64, 60},
-    {nullptr, 0, 1007, 350, 694, 64, 60},
-    {nullptr, 0, 1008, 609, 694, 64, 60},
+    {nullptr, 0, IDM_QUIT, 13, 20, kQuitButtonWidth, kQuitButtonHeight},
+    {nullptr, 0, IDM_PRINT, 885, 15, kToolButtonWidth, kToolButtonHeight},
+    {nullptr, 0, IDM_CLEAR, 416, 15, kToolButtonWidth, kToolButtonHeight},
+    {nullptr, 0, IDM_FLIP, 481, 15, kToolButtonWidth, kToolButtonHeight},
+    {nullptr, 0, IDM_REMOVE, 546, 15, kToolButtonWidth, kToolButtonHeight},
+    {nullptr, 0, IDM_INFO, 951, 15, kToolButtonWidth, kToolButtonHeight},
+    {nullptr, 0, IDM_PREV_PAGE, 350, 694, kToolButtonWidth, kToolButtonHeight},
+    {nullptr, 0, IDM_NEXT_PAGE, 609, 694, kToolButtonWidth, kToolButtonHeight},
 };
 
 // Four tabs left of the tools, four right of them.
 ButtonLayout g_tabButtonLayout[CTabButtons::kWindowCount] = {
-    {nullptr, 0, 1009, 150, 9, 60, 65},
-    {nullptr, 0, 1010, 215, 9, 60, 65},
-    {nullptr, 0, 1011, 280, 9, 60, 65},
-    {nullptr, 0, 1012, 345, 9, 60, 65},
-    {nullptr, 0, 1013, 619, 9, 60, 65},
-    {nullptr, 0, 1014, 684, 9, 60, 65},
-    {nullptr, 0, 1015, 749, 9, 60, 65},
-    {nullptr, 0, 1016, 814, 9, 60, 65},
+    {nullptr, 0, IDM_SET_1, 150, 9, kTabWidth, kTabHeight},
+    {nullptr, 0, IDM_SET_1 + 1, 215, 9, kTabWidth, kTabHeight},
+    {nullptr, 0, IDM_SET_1 + 2, 280, 9, kTabWidth, kTabHeight},
+    {nullptr, 0, IDM_SET_1 + 3, 345, 9, kTabWidth, kTabHeight},
+    {nullptr, 0, IDM_SET_1 + 4, 619, 9, kTabWidth, kTabHeight},
+    {nullptr, 0, IDM_SET_1 + 5, 684, 9, kTabWidth, kTabHeight},
+    {nullptr, 0, IDM_SET_1 + 6, 749, 9, kTabWidth, kTabHeight},
+    {nullptr, 0, IDM_SET_8, 814, 9, kTabWidth, kTabHeight},
 };
 
 // The palette runs round the page.
 ButtonLayout g_paletteButtonLayout[CPaletteButtons::kWindowCount] = {
     // Down the left side.
-    {nullptr, 0, 1017, 15, 109, 60, 60},
-    {nullptr, 0, 1018, 15, 174, 60, 60},
-    {nullptr, 0, 1019, 15, 239, 60, 60},
-    {nullptr, 0, 1020, 15, 304, 60, 60},
-    {nullptr, 0, 1021, 15, 369, 60, 60},
-    {nullptr, 0, 1022, 15, 434, 60, 60},
-    {nullptr, 0, 1023, 15, 499, 60, 60},
-    {nullptr, 0, 1024, 15, 564, 60, 60},
-    {nullptr, 0, 1025, 15, 629, 60, 60},
+    {nullptr, 0, IDM_PALETTE_1, 15, 109, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 1, 15, 174, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 2, 15, 239, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 3, 15, 304, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 4, 15, 369, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 5, 15, 434, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 6, 15, 499, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 7, 15, 564, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 8, 15, 629, kPaletteButtonSize, kPaletteButtonSize},
     // Along the bottom, left of the page buttons.
-    {nullptr, 0, 1026, 15, 694, 60, 60},
-    {nullptr, 0, 1027, 80, 694, 60, 60},
-    {nullptr, 0, 1028, 145, 694, 60, 60},
-    {nullptr, 0, 1029, 210, 694, 60, 60},
-    {nullptr, 0, 1030, 275, 694, 60, 60},
+    {nullptr, 0, IDM_PALETTE_1 + 9, 15, 694, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 10, 80, 694, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 11, 145, 694, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 12, 210, 694, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 13, 275, 694, kPaletteButtonSize, kPaletteButtonSize},
     // Along the bottom, right of the page buttons.
-    {nullptr, 0, 1031, 689, 694, 60, 60},
-    {nullptr, 0, 1032, 754, 694, 60, 60},
-    {nullptr, 0, 1033, 819, 694, 60, 60},
-    {nullptr, 0, 1034, 884, 694, 60, 60},
-    {nullptr, 0, 1035, 949, 694, 60, 60},
+    {nullptr, 0, IDM_PALETTE_1 + 14, 689, 694, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 15, 754, 694, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 16, 819, 694, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 17, 884, 694, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 18, 949, 694, kPaletteButtonSize, kPaletteButtonSize},
     // Up the right side.
-    {nullptr, 0, 1036, 949, 629, 60, 60},
-    {nullptr, 0, 1037, 949, 564, 60, 60},
-    {nullptr, 0, 1038, 949, 499, 60, 60},
-    {nullptr, 0, 1039, 949, 434, 60, 60},
-    {nullptr, 0, 1040, 949, 369, 60, 60},
-    {nullptr, 0, 1041, 949, 304, 60, 60},
-    {nullptr, 0, 1042, 949, 239, 60, 60},
-    {nullptr, 0, 1043, 949, 174, 60, 60},
-    {nullptr, 0, 1044, 949, 109, 60, 60},
+    {nullptr, 0, IDM_PALETTE_1 + 19, 949, 629, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 20, 949, 564, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 21, 949, 499, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 22, 949, 434, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 23, 949, 369, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 24, 949, 304, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 25, 949, 239, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_1 + 26, 949, 174, kPaletteButtonSize, kPaletteButtonSize},
+    {nullptr, 0, IDM_PALETTE_28, 949, 109, kPaletteButtonSize, kPaletteButtonSize},
 };
 
 CButtonGroup::CButtonGroup(int faceCount, int windowCount)
-    : m_pFaces(new CButtonFace[faceCount]),
+    : m_faces(faceCount),
       m_faceCount(faceCount),
       m_windowCount(windowCount),
       m_setLoaded(static_cast<size_t>((faceCount + windowCount - 1) / windowCount), false)
 {
 }
 
-CButtonGroup::~CButtonGroup()
-{
-    delete[] m_pFaces;
-}
+CButtonGroup::~CButtonGroup() = default;
 
 void CButtonGroup::SubclassAll()
 {
@@ -93,7 +93,7 @@ void CButtonGroup::UnsubclassAll()
 void CButtonGroup::LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND mainWindow)
 {
     for (int i = 0; i < m_faceCount; ++i)
-        m_pFaces[i].SetDescriptor(descriptorOf(i));
+        m_faces[i].SetDescriptor(descriptorOf(i));
     m_setLoaded.assign(m_setLoaded.size(), false);
     m_hFaceWindow = mainWindow;
     m_firstSetWaits = true;
@@ -119,7 +119,7 @@ void CButtonGroup::LoadSet(int set)
     const int first = set * m_windowCount;
     const int end = first + m_windowCount < m_faceCount ? first + m_windowCount : m_faceCount;
     for (int i = first; i < end; ++i)
-        m_pFaces[i].LoadFace(m_hFaceWindow);
+        m_faces[i].LoadFace(m_hFaceWindow);
     m_setLoaded[set] = true;
 }
 
@@ -143,7 +143,7 @@ void CButtonGroup::DrawButton(HDC dc, int requested, int faceIndex, const POINT*
         return;
     if (!m_setLoaded[faceIndex / m_windowCount])
         LoadSet(faceIndex / m_windowCount);
-    m_pFaces[faceIndex].SetFaceState(dc, requested, destination != nullptr ? *destination : POINT{0, 0});
+    m_faces[faceIndex].SetFaceState(dc, requested, destination != nullptr ? *destination : POINT{0, 0});
 }
 
 HWND CButtonGroup::GetWindow(int index) const

@@ -52,7 +52,7 @@ public:
 
     // The window of row `index`, or none before the buttons are created.
     HWND GetWindow(int index) const;
-    CButtonFace& GetFace(int index) { return m_pFaces[index]; }
+    CButtonFace& GetFace(int index) { return m_faces[index]; }
     int GetFaceCount() const { return m_faceCount; }
     int GetWindowCount() const { return m_windowCount; }
 
@@ -62,7 +62,7 @@ protected:
 
     void LoadSet(int set);
 
-    CButtonFace* m_pFaces;
+    std::vector<CButtonFace> m_faces;
     int m_faceCount;
     int m_windowCount;
     ButtonLayout* m_pLayout = nullptr;

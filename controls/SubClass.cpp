@@ -1,6 +1,7 @@
 #include "controls/SubClass.h"
 
 #include "controls/CursorSet.h"
+#include "pages/Layout.h"
 #include "support/Guard.h"
 #include "support/Log.h"
 
@@ -8,14 +9,8 @@ namespace {
 
 CButtonScreenLink* g_pButtonScreenLink = nullptr;
 
-// The sizes of the buttons of each kind; the quit button, wider than the
-// other tool buttons, is measured with the same bounds.
-const unsigned kToolWidth = 64;
-const unsigned kToolHeight = 60;
-const unsigned kTabWidth = 60;
-const unsigned kTabHeight = 65;
-const unsigned kPaletteWidth = 60;
-const unsigned kPaletteHeight = 60;
+// The quit button, wider than the other tool buttons, is measured with the
+// same bounds.
 
 // Positions are read unsigned, so a point left of or above the button
 // counts as far outside.
@@ -84,6 +79,8 @@ CSubClass::~CSubClass() = default;
 LRESULT CSubClass::CallOldWndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (m_pOldWndProc == nullptr) {
+        // The box names this place as it always has: file "SubClass", line
+        // 66, whatever line the check stands on today.
         AssertionFailure("m_pOldWndProc", "SubClass", 66);
         return 0;
     }
@@ -140,7 +137,7 @@ LRESULT CALLBACK StartButtonProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 static LRESULT ToolButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return PressedInsideProc(g_toolButtonMap, window, message, wParam, lParam, kToolWidth, kToolHeight,
+    return PressedInsideProc(g_toolButtonMap, window, message, wParam, lParam, kToolButtonWidth, kToolButtonHeight,
                              &CButtonScreenLink::SetToolPressedInside);
 }
 
@@ -179,7 +176,7 @@ LRESULT PaletteButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONUP:
         object->m_pressedInside = 0;
         object->m_hoverState =
-            IsOutside(lParam, kPaletteWidth, kPaletteHeight) ? CSubClass::kReleased : CSubClass::kChosen;
+            IsOutside(lParam, kPaletteButtonSize, kPaletteButtonSize) ? CSubClass::kReleased : CSubClass::kChosen;
         break;
     case WM_MOUSELEAVE:
         object->m_tracking = 0;
@@ -187,7 +184,7 @@ LRESULT PaletteButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         InvalidateButton(window);
         break;
     case WM_MOUSEMOVE:
-        if (IsOutside(lParam, kPaletteWidth, kPaletteHeight)) {
+        if (IsOutside(lParam, kPaletteButtonSize, kPaletteButtonSize)) {
             // The button holds the mouse while its left button is down, so
             // leaving it then arrives as a move outside.
             ::SendMessageA(window, WM_MOUSELEAVE, 0, 0);

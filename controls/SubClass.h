@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/ButtonState.h"
+
 #include <windows.h>
 
 #include <map>
@@ -16,11 +18,9 @@
 // sticker is dragged out. A click sends its command as every button does.
 const WORD kPaletteDragOut = 0x0100;
 
-class CSubClass
+class CSubClass : public ButtonStates
 {
 public:
-    enum HoverState { kReleased = 0, kHover = 1, kPressed = 2, kChosen = 3 };
-
     CSubClass() = default;
     CSubClass(const CSubClass&) = delete;
     CSubClass& operator=(const CSubClass&) = delete;
@@ -96,8 +96,8 @@ protected:
     ~CButtonScreenLink() = default;
 };
 
-// The screens register themselves here; until then the procedures only
-// pass messages on.
+// Handed over once by the entry point; until then the procedures only pass
+// messages on.
 void SetButtonScreenLink(CButtonScreenLink* link);
 
 // The maps of the four kinds, defined with the objects they point at.

@@ -25,6 +25,30 @@ private:
     HDC m_hDC;
 };
 
+// A bitmap or DIB section with one owner, deleted with it or when another
+// takes its place. Select it into a device context only through a guard that
+// selects it out again before the owner goes.
+class CBitmapOwner
+{
+public:
+    CBitmapOwner() = default;
+    explicit CBitmapOwner(HBITMAP bitmap) : m_hBitmap(bitmap) {}
+    ~CBitmapOwner() { Reset(); }
+    CBitmapOwner(const CBitmapOwner&) = delete;
+    CBitmapOwner& operator=(const CBitmapOwner&) = delete;
+
+    HBITMAP Get() const { return m_hBitmap; }
+    void Reset(HBITMAP bitmap = nullptr)
+    {
+        if (m_hBitmap != nullptr)
+            ::DeleteObject(m_hBitmap);
+        m_hBitmap = bitmap;
+    }
+
+private:
+    HBITMAP m_hBitmap = nullptr;
+};
+
 // A memory device context compatible with another, with one bitmap selected
 // into it; the old bitmap goes back in and the context is deleted at the end.
 class CMemoryDC

@@ -11,6 +11,8 @@ CSharedImages* g_pSharedImages = nullptr;
 
 void CSprite::ShareImages(CSharedImages* images) { g_pSharedImages = images; }
 
+// A sprite starts as a 32 x 32 image, as the design fixes, until its picture
+// is read over it.
 CSprite::CSprite(int32_t serial, int32_t number, const POINT* position)
     : CPackedDIB(32, 32), m_colourKey(kUnmatchedKey), m_serial(serial), m_number(number)
 {

@@ -31,8 +31,10 @@ public:
     // Takes the image as the page's background, deleting every sprite. On
     // false the image is not the document's: the caller deletes it.
     bool SetBackground(HWND window, CPackedDIB* image);
-    // Reads an image data file as the background; false, with the page
-    // unchanged, when the file cannot be read, or when the view refused it.
+    // Reads an image data file as the background. False, with the page
+    // unchanged, when the file cannot be read. False too when the view
+    // refused the image, and then the page has lost its sprites and its old
+    // background: the caller builds a page again.
     bool SetBackgroundFromFile(HWND window, const char* fileName);
     // SetBackground for an image the caller gives up: on false it is deleted.
     bool SetOwnedBackground(HWND window, std::unique_ptr<CPackedDIB> image);

@@ -2,6 +2,7 @@
 
 #include "pages/CornerPieceRecord.h"
 #include "pages/FaceDescriptor.h"
+#include "pages/Layout.h"
 
 // Every file the program reads or keeps, by fixed name relative to the
 // program folder: sticker images, button faces, screen pictures, page
@@ -21,9 +22,6 @@ const int kFirstToolCommand = 1001;
 const int kToolButtonCount = 8;
 const int kPageCount = 3;
 const int kCornerPieceCount = 4;
-// The page window and the backgrounds made for it.
-const int kPageWidth = 844;
-const int kPageHeight = 588;
 
 // The pictures of the title and album screens.
 enum class ScreenPicture
@@ -35,6 +33,12 @@ enum class ScreenPicture
     PageLabels,      // cell k names page k
 };
 const int kScreenPictureCount = 5;
+
+// The sticker at place `index` of set `set`, both counted from 0.
+inline int StickerNumber(int set, int index)
+{
+    return kStickersPerSet * set + index;
+}
 
 // The sticker's picture on the page, sticker number 0 to 223.
 const char* StickerImageName(int number);

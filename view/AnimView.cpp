@@ -94,7 +94,7 @@ void CAnimView::BeginCarry(HWND window, int x, int y, CSprite* sprite)
     m_bCarrying = true;
     ::SetCapture(window);
     m_pCarried = sprite;
-    g_cursorSet.SetCursorState(CCursorSet::kHidden);
+    m_pCursors->SetCursorState(CCursorSet::kHidden);
     CentreOn(sprite, x, y);
 }
 
@@ -107,8 +107,8 @@ void CAnimView::BeginPaletteDrag(HWND window, int x, int y, CSprite* sprite)
     // Taken from the button, which held the mouse until now.
     ::SetCapture(window);
     m_pCarried = sprite;
-    g_cursorSet.SetCursorState(CCursorSet::kGrabHand);
-    g_cursorSet.ApplyCursor();
+    m_pCursors->SetCursorState(CCursorSet::kGrabHand);
+    m_pCursors->ApplyCursor();
     CentreOn(sprite, x, y);
 }
 
@@ -126,18 +126,18 @@ void CAnimView::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
         NoteChange();
         return;
     }
-    const int state = g_cursorSet.GetCursorState();
+    const int state = m_pCursors->GetCursorState();
     if (state == CCursorSet::kRemoveTool) {
         RemoveAt(window, x, y);
-        g_cursorSet.SetCursorState(CCursorSet::kArrow);
-        g_cursorSet.ApplyCursor();
+        m_pCursors->SetCursorState(CCursorSet::kArrow);
+        m_pCursors->ApplyCursor();
         NoteChange();
         return;
     }
     if (state == CCursorSet::kFlipTool) {
         FlipAt(window, x, y);
-        g_cursorSet.SetCursorState(CCursorSet::kHand);
-        g_cursorSet.ApplyCursor();
+        m_pCursors->SetCursorState(CCursorSet::kHand);
+        m_pCursors->ApplyCursor();
         NoteChange();
         return;
     }
@@ -149,8 +149,8 @@ void CAnimView::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
         // be saved as a sticker of the page.
         if (sticker->GetLayer() >= CSprite::kNewLayer)
             sticker->SetLayer(CSprite::kNewLayer);
-        g_cursorSet.SetCursorState(CCursorSet::kGrabHand);
-        g_cursorSet.ApplyCursor();
+        m_pCursors->SetCursorState(CCursorSet::kGrabHand);
+        m_pCursors->ApplyCursor();
         CentreOn(sticker, x, y);
         PlaySoundEffect(window, SoundEffect::Peel);
         ::SetCapture(window);
@@ -171,13 +171,13 @@ void CAnimView::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
             ::ClientToScreen(window, &held);
             ::SetCursorPos(held.x, held.y);
         }
-        g_cursorSet.ApplyCursor();
+        m_pCursors->ApplyCursor();
         return;
     }
-    const int state = g_cursorSet.GetCursorState();
+    const int state = m_pCursors->GetCursorState();
     if (state == CCursorSet::kRemoveTool || state == CCursorSet::kFlipTool)
         return;
-    g_cursorSet.SetCursorState(StickerAt(x, y) != nullptr ? CCursorSet::kHand : CCursorSet::kArrow);
+    m_pCursors->SetCursorState(StickerAt(x, y) != nullptr ? CCursorSet::kHand : CCursorSet::kArrow);
 }
 
 void CAnimView::OnLButtonUp(HWND window, WPARAM /*keys*/, int x, int y)
@@ -194,8 +194,8 @@ void CAnimView::OnLButtonUp(HWND window, WPARAM /*keys*/, int x, int y)
             LetGo();
             InvalidateSprite(dragged);
             RemoveSprite(dragged);
-            g_cursorSet.SetCursorState(CCursorSet::kArrow);
-            g_cursorSet.ApplyCursor();
+            m_pCursors->SetCursorState(CCursorSet::kArrow);
+            m_pCursors->ApplyCursor();
         }
     } else if (m_bCarrying) {
         PlaceCarriedAt(window, x, y);
@@ -228,9 +228,9 @@ bool CAnimView::LetGo()
     // capture's change to this view again.
     m_bCarrying = false;
     m_pCarried = nullptr;
-    const bool fromPalette = g_cursorSet.IsPaletteCarry() || m_bPaletteDrag;
+    const bool fromPalette = m_pCursors->IsPaletteCarry() || m_bPaletteDrag;
     m_bPaletteDrag = false;
-    g_cursorSet.ClearPaletteCarry();
+    m_pCursors->ClearPaletteCarry();
     ::ReleaseCapture();
     ::ClipCursor(nullptr);
     return fromPalette;
@@ -242,7 +242,7 @@ void CAnimView::EndCarry(HWND window)
         return;
     const bool dragged = m_bPaletteDrag;
     const bool fromPalette = LetGo();
-    g_cursorSet.SetCursorState(CCursorSet::kHand);
+    m_pCursors->SetCursorState(CCursorSet::kHand);
     PlaySoundEffect(window, SoundEffect::Stick);
     if (m_pHost == nullptr)
         return;
@@ -259,8 +259,8 @@ void CAnimView::DropCarry()
     if (!m_bCarrying)
         return;
     LetGo();
-    g_cursorSet.SetCursorState(CCursorSet::kArrow);
-    g_cursorSet.ApplyCursor();
+    m_pCursors->SetCursorState(CCursorSet::kArrow);
+    m_pCursors->ApplyCursor();
     // No click chose where it went: its palette button is not chosen any more.
     if (m_pHost != nullptr)
         m_pHost->ReleasePaletteChoice();
@@ -288,22 +288,22 @@ void CAnimView::OnRButtonDown(HWND window, WPARAM keys, int x, int y)
             InvalidateSprite(sticker);
             RemoveSprite(sticker);
         }
-        g_cursorSet.SetCursorState(CCursorSet::kArrow);
-        g_cursorSet.ApplyCursor();
+        m_pCursors->SetCursorState(CCursorSet::kArrow);
+        m_pCursors->ApplyCursor();
         if (m_pHost != nullptr)
             m_pHost->ReleasePaletteChoice();
         NoteChange();
         return;
     }
-    const int state = g_cursorSet.GetCursorState();
+    const int state = m_pCursors->GetCursorState();
     if (state == CCursorSet::kRemoveTool || state == CCursorSet::kFlipTool) {
         const bool acted = state == CCursorSet::kRemoveTool ? RemoveAt(window, x, y) : FlipAt(window, x, y);
         if (acted) {
             NoteChange();
             return;
         }
-        g_cursorSet.SetCursorState(CCursorSet::kArrow);
-        g_cursorSet.ApplyCursor();
+        m_pCursors->SetCursorState(CCursorSet::kArrow);
+        m_pCursors->ApplyCursor();
         if (m_pHost != nullptr)
             m_pHost->EndToolMode();
         return;
@@ -311,8 +311,8 @@ void CAnimView::OnRButtonDown(HWND window, WPARAM keys, int x, int y)
     if (CSprite* sticker = StickerAt(x, y)) {
         InvalidateSprite(sticker);
         sticker->ToggleFlip();
-        g_cursorSet.SetCursorState(CCursorSet::kHand);
-        g_cursorSet.ApplyCursor();
+        m_pCursors->SetCursorState(CCursorSet::kHand);
+        m_pCursors->ApplyCursor();
         PlaySoundEffect(window, SoundEffect::Flip);
         NoteChange();
     }

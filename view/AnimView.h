@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/CursorSet.h"
 #include "pages/AnimDocBase.h"
 #include "view/OffScreenBufferView.h"
 #include "view/PageViewHost.h"
@@ -16,6 +17,9 @@ public:
     void SetDocument(CAnimDocBase* document) { m_pDocument = document; }
     CAnimDocBase* GetDocument() const { return m_pDocument; }
     void SetHost(CPageViewHost* host) { m_pHost = host; }
+    // The program's cursors, whose state is also the armed tool; the mouse
+    // on the page needs them.
+    void SetCursorSet(CCursorSet* cursors) { m_pCursors = cursors; }
 
     void Compose(const RECT* rect) override;
     bool NewBackground(HWND window, CPackedDIB* background) override;
@@ -74,6 +78,7 @@ private:
 
     CAnimDocBase* m_pDocument = nullptr;
     CPageViewHost* m_pHost = nullptr;
+    CCursorSet* m_pCursors = nullptr;
     bool m_bCarrying = false;
     bool m_bPaletteDrag = false;
     CSprite* m_pCarried = nullptr;

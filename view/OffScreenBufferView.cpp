@@ -39,15 +39,7 @@ void RoundCorners(CPackedDIB& image, const int (&widths)[N], DWORD colour)
 COffScreenBufferView::~COffScreenBufferView()
 {
     m_pBuffer.reset();
-    FreeSection();
-}
-
-void COffScreenBufferView::FreeSection()
-{
-    if (m_hSection != nullptr) {
-        ::DeleteObject(m_hSection);
-        m_hSection = nullptr;
-    }
+    m_section.Reset();
 }
 
 void COffScreenBufferView::GetBufferRect(RECT& rect) const
@@ -67,13 +59,13 @@ bool COffScreenBufferView::CreateBuffer(HWND window, const CPackedDIB& backgroun
     m_pBuffer = std::make_unique<CPackedDIB>(32, 32);
     CWindowDC dc(window);
 
-    FreeSection();
+    m_section.Reset();
     const BITMAPINFOHEADER* header = background.GetHeader();
     void* bits = nullptr;
     if (header != nullptr) {
         BITMAPINFO info = {};
         info.bmiHeader = *header;
-        m_hSection = ::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_section.Reset(::CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     }
     if (!m_pBuffer->Attach(header, static_cast<BYTE*>(bits))) {
         WriteLog("Failed to create off screen dib");
@@ -112,13 +104,13 @@ void COffScreenBufferView::BlitToWindow(HWND window, const RECT& rect)
 template <typename Rects>
 void COffScreenBufferView::CopyToWindow(HWND window, Rects first, Rects end)
 {
-    if (!m_pBuffer || m_hSection == nullptr || first == end)
+    if (!m_pBuffer || m_section.Get() == nullptr || first == end)
         return;
     RECT bufferRect;
     GetBufferRect(bufferRect);
     // One window DC and one memory DC serve every rectangle.
     CWindowDC dc(window);
-    CMemoryDC memory(dc.Get(), m_hSection);
+    CMemoryDC memory(dc.Get(), m_section.Get());
     if (!memory.IsReady())
         return;
     for (; first != end; ++first) {
@@ -155,6 +147,8 @@ void COffScreenBufferView::DrawToPrinter(HDC printer, const RECT& target)
 
     static const int kPageCorner[] = {7, 4, 3, 2, 1, 1, 1};
     static const int kPaperCorner[] = {6, 4, 3, 2, 1, 1};
+    // The design blackens the corners in the on-screen buffer itself, not in
+    // a copy; the next compose of those pixels paints them over again.
     RoundCorners(*m_pBuffer, kPageCorner, kBlack);
     RoundCorners(print, kPaperCorner, kWhite);
     m_pBuffer->Blit(&print, 2, 2, width, height, 0, 0, CPackedDIB::kNoColourKey);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "graphics/GdiGuards.h"
 #include "graphics/PackedDIB.h"
 #include "pages/PageView.h"
 
@@ -40,11 +41,10 @@ public:
     const std::deque<RECT>& GetDirtyList() const { return m_dirtyList; }
 
 private:
-    void FreeSection();
     template <typename Rects>
     void CopyToWindow(HWND window, Rects first, Rects end);
 
     std::unique_ptr<CPackedDIB> m_pBuffer;
-    HBITMAP m_hSection = nullptr;
+    CBitmapOwner m_section;
     std::deque<RECT> m_dirtyList;
 };

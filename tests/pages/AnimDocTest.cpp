@@ -76,6 +76,7 @@ protected:
         while (g_pageSelector.CurrentPage() != 1)
             g_pageSelector.NextPage();
         m_view.SetDocument(&m_doc);
+        m_view.SetCursorSet(&g_cursorSet);
         m_doc.SetView(&m_view);
     }
 

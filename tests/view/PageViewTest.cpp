@@ -65,6 +65,7 @@ protected:
         ::SetForegroundWindow(m_window);
         m_view.SetDocument(&m_doc);
         m_view.SetHost(&m_host);
+        m_view.SetCursorSet(&g_cursorSet);
         m_doc.SetView(&m_view);
         ASSERT_TRUE(m_doc.SetBackgroundFromFile(m_window, "\\data2\\bg.dat"));
     }
