@@ -203,12 +203,31 @@ LRESULT PaletteButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
             InvalidateButton(window);
         }
         break;
-    case WM_DRAWITEM:
-        // Reflected here by the main window.
-        if (g_pButtonScreenLink != nullptr)
-            g_pButtonScreenLink->DrawPaletteItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam),
-                                                 static_cast<int>(wParam), object->m_hoverState);
+    case BM_SETSTATE: {
+        // The version 6 button class only invalidates on a highlight change,
+        // and its next drawing then comes as a whole one; the older class
+        // draws the change at once as a selection.
+        const bool pushed = (::SendMessageA(window, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+        if (pushed != (wParam != 0))
+            object->m_highlightChanged = true;
         break;
+    }
+    case WM_DRAWITEM: {
+        // Reflected here by the main window.
+        const DRAWITEMSTRUCT* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        DRAWITEMSTRUCT selection;
+        if (item->itemAction != ODA_FOCUS) {
+            if (object->m_highlightChanged && item->itemAction == ODA_DRAWENTIRE) {
+                selection = *item;
+                selection.itemAction = ODA_SELECT;
+                item = &selection;
+            }
+            object->m_highlightChanged = false;
+        }
+        if (g_pButtonScreenLink != nullptr)
+            g_pButtonScreenLink->DrawPaletteItem(item, static_cast<int>(wParam), object->m_hoverState);
+        break;
+    }
     default:
         break;
     }

@@ -43,6 +43,7 @@ protected:
     int m_hoverState = kReleased;  // palette buttons only
     int m_tracking = 0;            // palette buttons only: a leave notification is asked for
     int m_pressedInside = 0;       // palette buttons only: pressed, not yet dragged out or let go
+    bool m_highlightChanged = false;  // palette buttons only: its next drawing shows a new highlight
     HWND m_hWnd = nullptr;
     WNDPROC m_pOldWndProc = nullptr;
 };

@@ -110,3 +110,9 @@ def test_the_manifest_declares_each_supported_windows(manifest, system, guid):
                 for element in manifest.findall(f"./{COMPATIBILITY}compatibility/{COMPATIBILITY}application/"
                                                 f"{COMPATIBILITY}supportedOS")]
     assert declared.count(guid) == 1, system
+
+
+def test_the_manifest_asks_for_common_controls_6(manifest):
+    dependencies = manifest.findall(f"./{ASM_V1}dependency/{ASM_V1}dependentAssembly/{ASM_V1}assemblyIdentity")
+    assert [(d.get("name"), d.get("version"), d.get("processorArchitecture"), d.get("publicKeyToken"))
+            for d in dependencies] == [("Microsoft.Windows.Common-Controls", "6.0.0.0", "x86", "6595b64144ccf1df")]

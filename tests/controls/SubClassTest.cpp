@@ -17,6 +17,7 @@ public:
     {
         drawnItem = item;
         drawnIdentifier = identifier;
+        drawnActions.push_back(item->itemAction);
         drawnHover.push_back(hoverState);
         return 1;
     }
@@ -24,16 +25,23 @@ public:
     std::vector<int> toolInside;
     std::vector<int> tabInside;
     const DRAWITEMSTRUCT* drawnItem = nullptr;
+    std::vector<UINT> drawnActions;
     int drawnIdentifier = 0;
     std::vector<int> drawnHover;
 };
 
 // Messages that reached the window's own procedure, that is were passed on.
 std::vector<UINT> g_passedOn;
+// The highlight the window holds, as a button keeps it.
+bool g_pushed = false;
 
 LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     g_passedOn.push_back(message);
+    if (message == BM_SETSTATE)
+        g_pushed = wParam != 0;
+    if (message == BM_GETSTATE)
+        return g_pushed ? BST_PUSHED : 0;
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -54,6 +62,7 @@ protected:
         ASSERT_NE(nullptr, m_window);
         SetButtonScreenLink(&m_link);
         g_passedOn.clear();
+        g_pushed = false;
     }
     void TearDown() override
     {
@@ -235,6 +244,71 @@ TEST_F(SubClassTest, APaletteButtonNeverErasesAndDrawsWithItsHoverState)
     EXPECT_EQ(1020, m_link.drawnIdentifier);
     EXPECT_EQ(std::vector<int>{CSubClass::kPressed}, m_link.drawnHover);
     EXPECT_TRUE(PassedOn(WM_DRAWITEM));
+}
+
+// What the button class sends between a highlight and the drawings that
+// follow: the older class draws the change at once as a selection, the
+// version 6 class later as a whole drawing. The screens are to see the same.
+TEST_F(SubClassTest, APaletteButtonsFirstDrawingAfterAHighlightChangeIsHandedOnAsTheSelection)
+{
+    struct Step
+    {
+        UINT message;  // BM_SETSTATE or WM_DRAWITEM
+        WPARAM highlight;
+        UINT action;
+    };
+    const struct
+    {
+        const char* name;
+        bool pushedBefore;
+        std::vector<Step> steps;
+        std::vector<UINT> seen;
+    } cases[] = {
+        {"older class: drawn at once, then a repaint",
+         false,
+         {{BM_SETSTATE, TRUE, 0}, {WM_DRAWITEM, 0, ODA_SELECT}, {WM_DRAWITEM, 0, ODA_DRAWENTIRE}},
+         {ODA_SELECT, ODA_DRAWENTIRE}},
+        {"version 6: drawn later whole, then a repaint",
+         false,
+         {{BM_SETSTATE, TRUE, 0}, {WM_DRAWITEM, 0, ODA_DRAWENTIRE}, {WM_DRAWITEM, 0, ODA_DRAWENTIRE}},
+         {ODA_SELECT, ODA_DRAWENTIRE}},
+        {"version 6: a focus drawing comes first",
+         false,
+         {{BM_SETSTATE, TRUE, 0}, {WM_DRAWITEM, 0, ODA_FOCUS}, {WM_DRAWITEM, 0, ODA_DRAWENTIRE}},
+         {ODA_FOCUS, ODA_SELECT}},
+        {"version 6: a click, pressed and let go before the paint",
+         false,
+         {{BM_SETSTATE, TRUE, 0}, {BM_SETSTATE, FALSE, 0}, {WM_DRAWITEM, 0, ODA_DRAWENTIRE}},
+         {ODA_SELECT}},
+        {"no change: already highlighted",
+         true,
+         {{BM_SETSTATE, TRUE, 0}, {WM_DRAWITEM, 0, ODA_DRAWENTIRE}},
+         {ODA_DRAWENTIRE}},
+        {"no highlight at all",
+         false,
+         {{WM_DRAWITEM, 0, ODA_DRAWENTIRE}},
+         {ODA_DRAWENTIRE}},
+    };
+    for (const auto& c : cases) {
+        CPaletteButtonSub palette;
+        palette.SetWindow(m_window);
+        g_pushed = c.pushedBefore;
+        m_link.drawnActions.clear();
+        for (const Step& step : c.steps) {
+            if (step.message == BM_SETSTATE) {
+                Send(BM_SETSTATE, step.highlight);
+            } else {
+                DRAWITEMSTRUCT item = {};
+                item.itemAction = step.action;
+                item.itemState = ODS_SELECTED;
+                Send(WM_DRAWITEM, 1020, reinterpret_cast<LPARAM>(&item));
+                // The button's own procedure gets the drawing as it came.
+                EXPECT_EQ(step.action, item.itemAction) << c.name;
+            }
+        }
+        EXPECT_EQ(c.seen, m_link.drawnActions) << c.name;
+        palette.SetWindow(nullptr);
+    }
 }
 
 // The commands a parent window received: identifier and notification code.
