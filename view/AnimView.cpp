@@ -91,9 +91,8 @@ void CAnimView::BeginCarry(HWND window, int x, int y, CSprite* sprite)
 {
     if (sprite == nullptr)
         return;
-    m_bCarrying = true;
-    ::SetCapture(window);
     m_pCarried = sprite;
+    ::SetCapture(window);
     m_pCursors->SetCursorState(CCursorSet::kHidden);
     CentreOn(sprite, x, y);
 }
@@ -102,11 +101,10 @@ void CAnimView::BeginPaletteDrag(HWND window, int x, int y, CSprite* sprite)
 {
     if (sprite == nullptr)
         return;
-    m_bCarrying = true;
+    m_pCarried = sprite;
     m_bPaletteDrag = true;
     // Taken from the button, which held the mouse until now.
     ::SetCapture(window);
-    m_pCarried = sprite;
     m_pCursors->SetCursorState(CCursorSet::kGrabHand);
     m_pCursors->ApplyCursor();
     CentreOn(sprite, x, y);
@@ -114,13 +112,13 @@ void CAnimView::BeginPaletteDrag(HWND window, int x, int y, CSprite* sprite)
 
 void CAnimView::NoteChange()
 {
-    if (!m_bCarrying && m_pDocument != nullptr)
+    if (m_pCarried == nullptr && m_pDocument != nullptr)
         m_pDocument->StickersChanged();
 }
 
 void CAnimView::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
 {
-    if (m_bCarrying) {
+    if (m_pCarried != nullptr) {
         PlaceCarriedAt(window, x, y);
         EndCarry(window);
         NoteChange();
@@ -142,7 +140,6 @@ void CAnimView::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
         return;
     }
     if (CSprite* sticker = StickerAt(x, y)) {
-        m_bCarrying = true;
         m_pCarried = sticker;
         // Below every layer the list hands out: it comes to the top. A corner
         // piece keeps its own layer: above the stickers already, and never to
@@ -162,7 +159,7 @@ void CAnimView::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
 
 void CAnimView::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
 {
-    if (m_bCarrying) {
+    if (m_pCarried != nullptr) {
         m_pCarried->MoveTo(x - m_grabX, y - m_grabY);
         POINT held = ClampToPage(window, x, y);
         if (!m_bPaletteDrag && (held.x != x || held.y != y)) {
@@ -197,7 +194,7 @@ void CAnimView::OnLButtonUp(HWND window, WPARAM /*keys*/, int x, int y)
             m_pCursors->SetCursorState(CCursorSet::kArrow);
             m_pCursors->ApplyCursor();
         }
-    } else if (m_bCarrying) {
+    } else if (m_pCarried != nullptr) {
         PlaceCarriedAt(window, x, y);
     }
     EndCarry(window);
@@ -226,7 +223,6 @@ bool CAnimView::LetGo()
 {
     // The carry is over before the capture goes: releasing it reports the
     // capture's change to this view again.
-    m_bCarrying = false;
     m_pCarried = nullptr;
     const bool fromPalette = m_pCursors->IsPaletteCarry() || m_bPaletteDrag;
     m_bPaletteDrag = false;
@@ -238,7 +234,7 @@ bool CAnimView::LetGo()
 
 void CAnimView::EndCarry(HWND window)
 {
-    if (!m_bCarrying)
+    if (m_pCarried == nullptr)
         return;
     const bool dragged = m_bPaletteDrag;
     const bool fromPalette = LetGo();
@@ -256,7 +252,7 @@ void CAnimView::EndCarry(HWND window)
 
 void CAnimView::DropCarry()
 {
-    if (!m_bCarrying)
+    if (m_pCarried == nullptr)
         return;
     LetGo();
     m_pCursors->SetCursorState(CCursorSet::kArrow);
@@ -278,7 +274,7 @@ void CAnimView::OnCaptureChanged(HWND window, HWND newCapture)
 void CAnimView::OnRButtonDown(HWND window, WPARAM keys, int x, int y)
 {
     WriteLog("CAnimView::OnRButtonDown");
-    if (m_bCarrying) {
+    if (m_pCarried != nullptr) {
         // A right click while the left button drags a peeled sticker is
         // ignored: the drag goes on.
         if (keys & MK_LBUTTON)

@@ -54,7 +54,7 @@ public:
     // Where a peeled sticker's cursor is held: the page window on the screen.
     static RECT ConfiningRect(HWND window);
 
-    bool IsCarrying() const { return m_bCarrying; }
+    bool IsCarrying() const { return m_pCarried != nullptr; }
     CSprite* GetCarriedSprite() const { return m_pCarried; }
     POINT GetGrabOffset() const { return POINT{m_grabX, m_grabY}; }
 
@@ -79,8 +79,9 @@ private:
     CAnimDocBase* m_pDocument = nullptr;
     CPageViewHost* m_pHost = nullptr;
     CCursorSet* m_pCursors = nullptr;
-    bool m_bCarrying = false;
     bool m_bPaletteDrag = false;
+    // The sticker carried or dragged, the one home of that fact; none when
+    // no sticker is.
     CSprite* m_pCarried = nullptr;
     int32_t m_grabX = 0;
     int32_t m_grabY = 0;
