@@ -1,154 +1,40 @@
-#include "pages/AnimDoc.h"
+#include "pages/PageDocFixture.h"
 
-#include "files/File.h"
 #include "files/SafeSave.h"
-#include "graphics/ImageFixtures.h"
-#include "pages/Catalogue.h"
-#include "pages/PageSelector.h"
-#include "support/FileManager.h"
-#include "view/AnimView.h"
-
-#include "controls/CursorSet.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <memory>
 
 namespace {
 
-using fixtures::Bytes;
+using namespace pagefixtures;
 
-// The sticker numbers whose images exist in the test's data folder.
-const int kSticker0 = 0;    // s0101, 6 x 4
-const int kSticker2 = 2;    // s0103, 5 x 5
-const int kSticker3 = 3;    // s0104, 4 x 4
-const int kSticker29 = 29;  // s0202, 5 x 5
-
-Bytes PageFile(std::initializer_list<std::vector<int32_t>> records, const char* tag = "PLAKORA2",
-               int32_t version = 512)
-{
-    Bytes bytes;
-    testfiles::AppendString(bytes, tag);
-    testfiles::AppendInt(bytes, version);
-    for (const auto& record : records)
-        for (int32_t v : record)
-            testfiles::AppendInt(bytes, v);
-    return bytes;
-}
-
-// The page view, but one that refuses the next few backgrounds, as a view
-// that cannot make its buffer does.
-class RefusingView : public CAnimView
+// A page view that draws nothing; it refuses the next few backgrounds, as
+// a view that cannot make its buffer does.
+class StandInView : public CPageView
 {
 public:
-    bool NewBackground(HWND window, CPackedDIB* background) override
+    bool NewBackground(HWND, CPackedDIB* background) override
     {
         if (refusals > 0) {
             --refusals;
             return false;
         }
-        return CAnimView::NewBackground(window, background);
+        return background != nullptr;
     }
+    void OnSpriteAdded(CSprite*) override {}
+    void AddDirtyRect(const RECT&) override {}
 
     int refusals = 0;
 };
 
-// A program folder with the three backgrounds, the corner image and a few
-// sticker images, a view linked to a document, and page 1 current.
-class AnimDocTest : public fixtures::LoggedTest
+class AnimDocTest : public PageDocTest
 {
 protected:
-    void SetUp() override
-    {
-        LoggedTest::SetUp();
-        g_programFolder = m_folder.Path();
-        ::CreateDirectoryA(m_folder.PathOf("data2").c_str(), nullptr);
-        ::CreateDirectoryA(m_folder.PathOf("save2").c_str(), nullptr);
-        for (int page = 0; page < kPageCount; ++page)
-            WriteData(BackgroundName(page), fixtures::PackedFile(40, 30, [page](LONG, LONG) { return 0x101010u * (page + 1); }));
-        WriteData("\\data2\\m0002.dat", fixtures::PackedFile(32, 8, [](LONG x, LONG) {
-                      return x % 8 < 4 ? fixtures::kWhite : fixtures::kMagenta;
-                  }));
-        WriteSticker(kSticker0, 6, 4);
-        WriteSticker(kSticker2, 5, 5);
-        WriteSticker(kSticker3, 4, 4);
-        WriteSticker(kSticker29, 5, 5);
-        while (g_pageSelector.CurrentPage() != 1)
-            g_pageSelector.NextPage();
-        m_view.SetDocument(&m_doc);
-        m_view.SetCursorSet(&g_cursorSet);
-        m_doc.SetView(&m_view);
-    }
+    void LinkView() override { m_doc.SetView(&m_view); }
 
-    void TearDown() override
-    {
-        g_programFolder.clear();
-        LoggedTest::TearDown();
-    }
-
-    void WriteData(const char* name, const Bytes& bytes) { TempFolder::WriteBytes(m_folder.Path() + name, bytes); }
-    void WriteSticker(int number, LONG width, LONG height)
-    {
-        WriteData(StickerImageName(number), fixtures::PackedFile(width, height, [number](LONG x, LONG y) {
-                      return x == 0 && y == 0 ? fixtures::kMagenta : 0x00200000u + static_cast<DWORD>(number);
-                  }));
-    }
-
-    std::string PagePath(int page) const { return CFile::MakePath(PageFileName(page)); }
-
-    // A folder that is not empty: nothing can take or remove its name.
-    static void BlockName(const std::string& path)
-    {
-        ::CreateDirectoryA(path.c_str(), nullptr);
-        TempFolder::WriteBytes(path + "\\inside", {1});
-    }
-
-    void BuildPage() { ASSERT_TRUE(m_doc.LoadPageContent(nullptr, BackgroundName(g_pageSelector.CurrentPage()), CornerPieceTable())); }
-
-    CSprite* Add(int number, LONG x, LONG y, bool flipped = false)
-    {
-        const POINT at = {x, y};
-        CSprite* sprite = m_doc.AddSprite(StickerImageName(number), number, &at);
-        if (sprite != nullptr)
-            sprite->SetFlip(flipped);
-        return sprite;
-    }
-
-    struct Sticker
-    {
-        int32_t number, x, y, layer;
-        bool flipped;
-        bool operator==(const Sticker& o) const
-        {
-            return number == o.number && x == o.x && y == o.y && layer == o.layer && flipped == o.flipped;
-        }
-    };
-
-    // The stickers on the page, top first; corner pieces left out.
-    std::vector<Sticker> Stickers()
-    {
-        std::vector<Sticker> stickers;
-        CSpriteList& list = m_doc.GetSprites();
-        for (CSprite* s = list.Last(); s != nullptr; s = list.Previous()) {
-            if (s->GetLayer() >= CSprite::kNewLayer)
-                stickers.insert(stickers.begin(), {s->GetNumber(), s->GetX(), s->GetY(), s->GetLayer(), s->IsFlipped()});
-        }
-        return stickers;
-    }
-
-    bool LoggedInOrder(const std::vector<std::string>& expected) const
-    {
-        const std::vector<std::string> lines = LogLines();
-        size_t at = 0;
-        for (const std::string& line : lines) {
-            if (at < expected.size() && line == expected[at])
-                ++at;
-        }
-        return at == expected.size();
-    }
-
-    CAnimDoc m_doc;
-    RefusingView m_view;
+    StandInView m_view;
 };
 
 TEST_F(AnimDocTest, TheWorkedExampleIsWrittenByteForByte)
@@ -494,30 +380,7 @@ TEST_F(AnimDocTest, ClearingLeavesTheCornerPiecesAndAnEmptyPageFile)
     EXPECT_EQ(4, list.Count());
 }
 
-// The history of a page as the program builds it: page file read, then
-// each change told to the document once it is complete.
-class PageHistoryTest : public AnimDocTest
-{
-protected:
-    void SetUp() override
-    {
-        AnimDocTest::SetUp();
-        BuildPage();
-        m_doc.LoadPage();
-    }
-
-    void Change(const std::function<void()>& change)
-    {
-        change();
-        m_doc.StickersChanged();
-        m_states.push_back(Stickers());
-    }
-
-    const CPageHistory& History() const { return m_doc.CurrentHistory(); }
-
-    // The page after each change, the page as read first.
-    std::vector<std::vector<Sticker>> m_states{{}};
-};
+using PageHistoryTest = PageHistoryFixture<AnimDocTest>;
 
 TEST_F(PageHistoryTest, UndoAndRedoStepThroughEachKindOfChangeAndStopAtTheEnds)
 {
@@ -553,42 +416,6 @@ TEST_F(PageHistoryTest, UndoAndRedoStepThroughEachKindOfChangeAndStopAtTheEnds)
     }
     EXPECT_EQ(CAnimDoc::kNothingToRedo, m_doc.Redo(104));
     EXPECT_EQ(m_states.back(), Stickers());
-}
-
-TEST_F(PageHistoryTest, ATellingWithNothingChangedMakesNoStep)
-{
-    Change([&] { Add(kSticker0, 10, 10); });
-    m_doc.StickersChanged();
-    m_doc.SwitchPage(CAnimDoc::kSame);
-    EXPECT_EQ(1u, History().UndoCount());
-    // A press and release on empty page through the view changes nothing.
-    m_view.OnLButtonDown(nullptr, 0, 400, 300);
-    m_view.OnLButtonUp(nullptr, 0, 400, 300);
-    EXPECT_EQ(1u, History().UndoCount());
-}
-
-TEST_F(PageHistoryTest, AClearUndoneBringsEveryStickerBackAndIsSavedAndRedoClearsAgain)
-{
-    Change([&] {
-        Add(kSticker2, 3, 4);
-        Add(kSticker29, 5, 6, true);
-        Add(kSticker3, -2, 25);
-    });
-    // As the clear command does it: every sprite goes, the page is saved and
-    // built again.
-    m_view.ClearAll();
-    m_doc.SwitchPage(CAnimDoc::kSame);
-    ASSERT_TRUE(Stickers().empty());
-
-    ASSERT_TRUE(m_doc.Undo());
-    EXPECT_EQ(m_states[1], Stickers());
-    EXPECT_EQ(7, m_doc.GetSprites().Count());
-    m_doc.SavePage();
-    EXPECT_EQ(PageFile({{2, 3, 4, 13, 0}, {29, 5, 6, 12, 1}, {3, -2, 25, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
-
-    ASSERT_EQ(CAnimDoc::kRedone, m_doc.Redo(104));
-    EXPECT_TRUE(Stickers().empty());
-    EXPECT_EQ(4, m_doc.GetSprites().Count());
 }
 
 TEST_F(PageHistoryTest, OnlyTheLastFiftyStepsAreKept)
@@ -662,46 +489,6 @@ TEST_F(PageHistoryTest, ARedoThatWouldPassTheLimitIsRefusedAndChangesNothing)
     EXPECT_EQ(1u, History().RedoCount());
     EXPECT_EQ(CAnimDoc::kRedone, m_doc.Redo(105));
     EXPECT_EQ(m_states[2], Stickers());
-}
-
-TEST_F(PageHistoryTest, GoingBackToTheLastStepPutsACarriedStickerBackOrAway)
-{
-    Change([&] {
-        Add(kSticker0, 10, 10);
-        Add(kSticker29, 12, 10);
-    });
-    // Peeled from under the other sticker and dragged away.
-    m_view.OnLButtonDown(nullptr, 0, 11, 12);
-    ASSERT_TRUE(m_view.IsCarrying());
-    m_view.OnMouseMove(nullptr, MK_LBUTTON, 300, 200);
-    ASSERT_NE(m_states[1], Stickers());
-    m_view.DropCarry();
-    m_doc.RevertToLastStep();
-    EXPECT_EQ(m_states[1], Stickers());
-
-    // New from the palette and carried.
-    const POINT at = {100, 100};
-    m_view.BeginCarry(nullptr, at.x, at.y, m_doc.AddSprite(StickerImageName(kSticker3), kSticker3, &at));
-    ASSERT_EQ(3u, Stickers().size());
-    m_view.DropCarry();
-    m_doc.RevertToLastStep();
-    EXPECT_EQ(m_states[1], Stickers());
-    EXPECT_EQ(1u, History().UndoCount());
-    g_cursorSet.SetCursorState(CCursorSet::kArrow);
-}
-
-TEST_F(PageHistoryTest, TheViewTellsEachFinishedChangeButNotAStickerStillCarried)
-{
-    Change([&] { Add(kSticker0, 10, 10); });
-    m_view.OnRButtonDown(nullptr, 0, 12, 12);
-    EXPECT_EQ(2u, History().UndoCount());
-    m_view.OnLButtonDown(nullptr, 0, 12, 12);
-    m_view.OnMouseMove(nullptr, MK_LBUTTON, 300, 200);
-    m_view.OnRButtonDown(nullptr, MK_LBUTTON, 300, 200);
-    EXPECT_EQ(2u, History().UndoCount());
-    m_view.OnLButtonUp(nullptr, 0, 300, 200);
-    EXPECT_EQ(3u, History().UndoCount());
-    g_cursorSet.SetCursorState(CCursorSet::kArrow);
 }
 
 TEST(AnimDocWithoutViewTest, ABackgroundWithNoViewDeletesTheSpritesAndIsRefused)
