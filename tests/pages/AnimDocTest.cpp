@@ -316,8 +316,9 @@ TEST_F(AnimDocTest, AStickerWhosePictureCannotBeReadKeepsItsPlaceAndComesBackWhe
     EXPECT_EQ(7, m_doc.GetSprites().Count());
     CSpriteList& list = m_doc.GetSprites();
     for (CSprite* s = list.Last(); s != nullptr; s = list.Previous()) {
-        if (s->GetNumber() == 1 && s->GetLayer() >= CSprite::kNewLayer)
+        if (s->GetNumber() == 1 && s->GetLayer() >= CSprite::kNewLayer) {
             EXPECT_TRUE(s->IsHidden());
+        }
     }
     EXPECT_EQ(nullptr, list.HitTest(8, 9));
 
