@@ -166,12 +166,11 @@ LRESULT OnPalette(HWND mainWindow, int identifier, bool dragged)
 void UndoPageChange(HWND mainWindow)
 {
     if (g_pageView.IsCarrying()) {
-        // Only the carry ends: a new sticker goes as if never taken, a
-        // peeled one back where it was.
+        // Only the carry ends (the cursor shown and the palette button
+        // released with it): a new sticker goes as if never taken, a peeled
+        // one back where it was.
         g_pageView.DropCarry();
         g_pageDocument.RevertToLastStep();
-        g_albumScreen.ReleasePaletteChoice();
-        g_cursorSet.ApplyCursor();
         return;
     }
     if (g_pageDocument.Undo())

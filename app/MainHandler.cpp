@@ -213,7 +213,9 @@ void CMainHandler::OnEndSession(BOOL asking)
     // question is answered yes. The end itself stops the music as well.
     WriteLog(asking ? "WM_QUERYENDSESSION" : "WM_ENDSESSION");
     g_pageView.DropCarry();
-    g_pageDocument.SwitchPage(CAnimDoc::kSame);
+    // Saved only: the page on the screen stays as it is, in case the end
+    // of the session is called off.
+    g_pageDocument.SavePage();
     CInitialization().SaveOptions();
     if (!asking)
         MidiManager.CloseMIDI();
