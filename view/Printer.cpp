@@ -14,6 +14,16 @@ const DWORD kDialogFlags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HID
 
 }  // namespace
 
+BOOL CPrintSystem::PrintDlg(PRINTDLGA& data)
+{
+    using PrintDlgCall = BOOL(WINAPI*)(PRINTDLGA*);
+    static const PrintDlgCall printDlg = [] {
+        const HMODULE library = ::LoadLibraryA("comdlg32.dll");
+        return library != nullptr ? reinterpret_cast<PrintDlgCall>(reinterpret_cast<void*>(::GetProcAddress(library, "PrintDlgA"))) : nullptr;
+    }();
+    return printDlg != nullptr && printDlg(&data);
+}
+
 CPrintSystem& CPrintSystem::Real()
 {
     static CPrintSystem system;

@@ -12,7 +12,9 @@ class CPrintSystem
 {
 public:
     virtual ~CPrintSystem() = default;
-    virtual BOOL PrintDlg(PRINTDLGA& data) { return ::PrintDlgA(&data); }
+    // The dialog's library, and the printer system's libraries it brings,
+    // are loaded at the first print rather than at start.
+    virtual BOOL PrintDlg(PRINTDLGA& data);
     virtual HDC ResetDC(HDC dc, const DEVMODEA& mode) { return ::ResetDCA(dc, &mode); }
     virtual int StartDoc(HDC dc, const DOCINFOA& info) { return ::StartDocA(dc, &info); }
     virtual int StartPage(HDC dc) { return ::StartPage(dc); }
