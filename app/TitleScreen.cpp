@@ -78,6 +78,9 @@ void CTitleScreen::CreateControls(HWND mainWindow)
 
 void CTitleScreen::DestroyControls()
 {
+    // The title shows once a run: its pictures are not needed again.
+    m_picture.Free();
+    m_backdrop.Free();
     ButtonLayout& start = g_startButtonLayout[0];
     if (start.window == nullptr)
         return;
