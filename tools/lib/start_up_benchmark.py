@@ -11,6 +11,10 @@ one-window Win32 program started the same way in the same run.
           and a click on the next / previous arrow, from the input sent to
           the new page on the screen (the key's part less its 125 ms
           pressed look is given as well)
+  memory  the resident set of the program with the album open on page 1
+          (100 stickers), after the page turns (pages 1 and 2 both shown,
+          200 different stickers read), and of the trivial program with its
+          window shown, in MB
 
 Runs alternate between the programs, after one untimed run of each. Prints
 one `name: value` a line, in seconds unless the name says otherwise.
@@ -110,7 +114,15 @@ def launch(program, folder):
                             stderr=subprocess.DEVNULL, start_new_session=True)
 
 
-def run_trivial(trivial):
+def resident_mb(pid):
+    """The process's resident set, what Windows calls its working set."""
+    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith("VmRSS:"):
+            return int(line.split()[1]) / 1024
+    raise RuntimeError(f"no resident set for process {pid}")
+
+
+def run_trivial(trivial, resident=None):
     started = time.perf_counter()
     process = launch(trivial, Path(trivial).parent)
     try:
@@ -118,9 +130,14 @@ def run_trivial(trivial):
         while True:
             pixels = grab(450, 538, 124, 50).getcolors(1)
             if pixels is not None and pixels[0][1] == TRIVIAL_FILL:
-                return time.perf_counter() - started
+                shown = time.perf_counter() - started
+                break
             if time.perf_counter() > deadline:
                 raise TimeoutError("the trivial window did not show")
+        if resident is not None:
+            time.sleep(1.0)
+            resident.append(resident_mb(process.pid))
+        return shown
     finally:
         end(process)
 
@@ -193,6 +210,7 @@ def run_page_turns(folder, title_target, album_targets, turns):
         wait_for(album_targets, started)
         settle()
         idle = cpu_share(process.pid, 3.0)
+        resident = [resident_mb(process.pid)]
         for _ in range(turns):
             for key in ("Next", "Prior"):
                 before = settle()
@@ -207,9 +225,11 @@ def run_page_turns(folder, title_target, album_targets, turns):
                 subprocess.run(["xdotool", "click", "1"], check=True)
                 clicks.append(wait_for_change(before, started))
                 subprocess.run(["xdotool", "mousemove", "500", "740"], check=True)
+        settle()
+        resident.append(resident_mb(process.pid))
     finally:
         end(process)
-    return keys, clicks, xdotools, idle
+    return keys, clicks, xdotools, idle, resident
 
 
 def summary(name, values, unit=""):
@@ -236,15 +256,19 @@ class Build:
         self.titles.append(title)
         self.albums.append(ready)
 
-    def report(self, trivials, turns):
+    def report(self, trivials, trivial_resident, turns):
         suffix = f"_{self.label}" if self.label else ""
         summary(f"title_painted{suffix}_s", self.titles)
         summary(f"album_ready{suffix}_s", self.albums)
         title, trivial = statistics.median(self.titles), statistics.median(trivials)
         print(f"title_minus_trivial{suffix}_median_s: {title - trivial:.3f}")
         print(f"title_vs_trivial{suffix}_median: {title / trivial:.2f}")
-        keys, clicks, xdotools, idle = run_page_turns(self.folder, self.title_target, self.album_targets, turns)
+        keys, clicks, xdotools, idle, resident = run_page_turns(self.folder, self.title_target,
+                                                                self.album_targets, turns)
         print(f"album_idle_cpu{suffix}_percent: {100 * idle:.2f}")
+        print(f"resident_album_100_stickers{suffix}_mb: {resident[0]:.1f}")
+        print(f"resident_after_page_turns{suffix}_mb: {resident[1]:.1f}")
+        print(f"resident_album_vs_trivial{suffix}: {resident[0] / statistics.median(trivial_resident):.2f}")
         ms = lambda values: [1000 * v for v in values]  # noqa: E731
         print(f"page_turns{suffix}: {len(keys) + len(clicks)}")
         summary(f"page_key_to_painted{suffix}", ms(keys), "_ms")
@@ -264,15 +288,16 @@ def main():
         run_trivial(trivial)
         for build in builds:
             run_plakora(build.folder, build.title_target, build.album_targets)
-        trivials = []
+        trivials, trivial_resident = [], []
         for _ in range(runs):
-            trivials.append(run_trivial(trivial))
+            trivials.append(run_trivial(trivial, trivial_resident if not trivial_resident else None))
             for build in builds:
                 build.run()
         print(f"runs: {runs}")
         summary("trivial_window_s", trivials)
+        print(f"resident_trivial_window_mb: {trivial_resident[0]:.1f}")
         for build in builds:
-            build.report(trivials, max(1, runs // 2))
+            build.report(trivials, trivial_resident, max(1, runs // 2))
 
 
 if __name__ == "__main__":
