@@ -110,17 +110,21 @@ def launch(program, folder):
                             stderr=subprocess.DEVNULL, start_new_session=True)
 
 
+def wait_for_trivial(started):
+    deadline = started + TIMEOUT
+    while True:
+        pixels = grab(450, 538, 124, 50).getcolors(1)
+        if pixels is not None and pixels[0][1] == TRIVIAL_FILL:
+            return time.perf_counter() - started
+        if time.perf_counter() > deadline:
+            raise TimeoutError("the trivial window did not show")
+
+
 def run_trivial(trivial):
     started = time.perf_counter()
     process = launch(trivial, Path(trivial).parent)
     try:
-        deadline = started + TIMEOUT
-        while True:
-            pixels = grab(450, 538, 124, 50).getcolors(1)
-            if pixels is not None and pixels[0][1] == TRIVIAL_FILL:
-                return time.perf_counter() - started
-            if time.perf_counter() > deadline:
-                raise TimeoutError("the trivial window did not show")
+        return wait_for_trivial(started)
     finally:
         end(process)
 
