@@ -10,7 +10,9 @@ one-window Win32 program started the same way in the same run.
   page turns, with 100 stickers on each of pages 1 and 2: Page Down / Up
           and a click on the next / previous arrow, from the input sent to
           the new page on the screen (the key's part less its 125 ms
-          pressed look is given as well)
+          pressed look is given as well); these go through xdotool, whose
+          own run is in them (a click's run lasts about 0.1 s after the
+          release is sent); tools/bench-page-turn times them without it
 
 Runs alternate between the programs, after one untimed run of each. Prints
 one `name: value` a line, in seconds unless the name says otherwise.
