@@ -20,6 +20,8 @@
 //                                 front, which shows another colour on each
 //                                 key and each click: "key - PAGE" and
 //                                 "click PAGE"
+//   page_turn_probe watch         only watches, for input sent through the
+//                                 X server from outside Wine (see Watch)
 
 #include "bench/PerCall.h"
 
@@ -180,15 +182,25 @@ void Click()
     ::SendInput(2, inputs, sizeof(INPUT));
 }
 
-// Milliseconds from `sent` until the watch no longer shows `before`; -1
-// when it did not change in time.
-double UntilChanged(CScreenWatch& watch, const CScreenWatch::Shot& before, double sent)
+// When a button's look and the page changed, in milliseconds from `from`;
+// -1 for what did not change in time (and for a look not watched).
+struct Seen
 {
-    while (Now() - sent < kTimeoutS) {
-        if (CScreenWatch::AllDiffer(watch.Grab(), before))
-            return 1000 * (Now() - sent);
+    double look = -1;
+    double page = -1;
+};
+
+Seen WatchTurn(CScreenWatch& page, const CScreenWatch::Shot& pageBefore, CScreenWatch* button,
+               const CScreenWatch::Shot& buttonBefore, double from)
+{
+    Seen seen;
+    while (Now() - from < kTimeoutS && seen.page < 0) {
+        if (button != nullptr && seen.look < 0 && CScreenWatch::AllDiffer(button->Grab(), buttonBefore))
+            seen.look = 1000 * (Now() - from);
+        if (CScreenWatch::AllDiffer(page.Grab(), pageBefore))
+            seen.page = 1000 * (Now() - from);
     }
-    return -1;
+    return seen;
 }
 
 // A key: when its button's look changed and when the page did.
@@ -198,18 +210,11 @@ void KeyTurn(CScreenWatch& page, CScreenWatch* button, WORD key)
     const CScreenWatch::Shot buttonBefore = button != nullptr ? button->Grab() : pageBefore;
     const double sent = Now();
     SendKey(key);
-    double look = -1;
-    double turned = -1;
-    while (Now() - sent < kTimeoutS && turned < 0) {
-        if (button != nullptr && look < 0 && CScreenWatch::AllDiffer(button->Grab(), buttonBefore))
-            look = 1000 * (Now() - sent);
-        if (CScreenWatch::AllDiffer(page.Grab(), pageBefore))
-            turned = 1000 * (Now() - sent);
-    }
+    const Seen seen = WatchTurn(page, pageBefore, button, buttonBefore, sent);
     if (button != nullptr)
-        std::printf("key %.2f %.2f\n", look, turned);
+        std::printf("key %.2f %.2f\n", seen.look, seen.page);
     else
-        std::printf("key - %.2f\n", turned);
+        std::printf("key - %.2f\n", seen.page);
     std::fflush(stdout);
 }
 
@@ -219,8 +224,35 @@ void ClickTurn(CScreenWatch& page, POINT at)
     const CScreenWatch::Shot before = Settle(page);
     const double sent = Now();
     Click();
-    std::printf("click %.2f\n", UntilChanged(page, before, sent));
+    std::printf("click %.2f\n", WatchTurn(page, before, nullptr, before, sent).page);
     std::fflush(stdout);
+}
+
+// Input from outside Wine: for each line read ("page", "next" or
+// "previous": the page alone or with that arrow's look), waits until the
+// screen is at rest, prints "ready T" and then "seen LOOK PAGE", T being the
+// performance counter in milliseconds (under Wine the host's raw monotonic
+// clock) and LOOK and PAGE milliseconds from T, -1 when not seen.
+int Watch()
+{
+    CScreenWatch page{kPageAcross, kPageDown};
+    CScreenWatch next{kNextArrowMiddle};
+    CScreenWatch previous{kPreviousArrowMiddle};
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin) != nullptr) {
+        CScreenWatch* button = std::strncmp(line, "next", 4) == 0       ? &next
+                               : std::strncmp(line, "previous", 8) == 0 ? &previous
+                                                                         : nullptr;
+        const CScreenWatch::Shot pageBefore = Settle(page);
+        const CScreenWatch::Shot buttonBefore = button != nullptr ? button->Grab() : pageBefore;
+        const double ready = Now();
+        std::printf("ready %.3f\n", 1000 * ready);
+        std::fflush(stdout);
+        const Seen seen = WatchTurn(page, pageBefore, button, buttonBefore, ready);
+        std::printf("seen %.2f %.2f\n", seen.look, seen.page);
+        std::fflush(stdout);
+    }
+    return 0;
 }
 
 int Grab()
@@ -268,5 +300,7 @@ int main(int argc, char** argv)
         return Album(rounds);
     if (std::strcmp(argv[1], "trivial") == 0)
         return Trivial(rounds);
+    if (std::strcmp(argv[1], "watch") == 0)
+        return Watch();
     return 2;
 }
