@@ -1,6 +1,8 @@
-// The comparison for the start-up benchmark: the least a Win32 program does
-// to show a window. It opens one borderless 1024 x 768 window, fills it with
-// one colour and waits for its messages until it is closed.
+// The comparison for the start-up and page-turn benchmarks: the least a
+// Win32 program does to show a window and to answer input. It opens one
+// borderless 1024 x 768 window, fills it with one colour, changes to the
+// other of two colours on each key and each click (on the button's release,
+// as a push button acts) and waits for its messages until it is closed.
 
 #include <windows.h>
 
@@ -8,6 +10,14 @@ namespace {
 
 // The start-up benchmark looks for this colour on the screen.
 const COLORREF kFill = RGB(12, 200, 34);
+const COLORREF kOtherFill = RGB(200, 34, 12);
+COLORREF g_fill = kFill;
+
+void ChangeFill(HWND hWnd)
+{
+    g_fill = g_fill == kFill ? kOtherFill : kFill;
+    ::InvalidateRect(hWnd, nullptr, FALSE);
+}
 
 LRESULT CALLBACK TrivialProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -15,12 +25,16 @@ LRESULT CALLBACK TrivialProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: {
         PAINTSTRUCT paint;
         const HDC dc = ::BeginPaint(hWnd, &paint);
-        const HBRUSH brush = ::CreateSolidBrush(kFill);
+        const HBRUSH brush = ::CreateSolidBrush(g_fill);
         ::FillRect(dc, &paint.rcPaint, brush);
         ::DeleteObject(brush);
         ::EndPaint(hWnd, &paint);
         return 0;
     }
+    case WM_KEYDOWN:
+    case WM_LBUTTONUP:
+        ChangeFill(hWnd);
+        return 0;
     case WM_DESTROY:
         ::PostQuitMessage(0);
         return 0;

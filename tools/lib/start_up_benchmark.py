@@ -10,7 +10,9 @@ one-window Win32 program started the same way in the same run.
   page turns, with 100 stickers on each of pages 1 and 2: Page Down / Up
           and a click on the next / previous arrow, from the input sent to
           the new page on the screen (the key's part less its 125 ms
-          pressed look is given as well)
+          pressed look is given as well); these go through xdotool, whose
+          own run is in them (a click's run lasts about 0.1 s after the
+          release is sent); tools/bench-page-turn times them without it
   memory  the resident set of the program with the album open on page 1
           (100 stickers), after the page turns (pages 1 and 2 both shown,
           200 different stickers read), and of the trivial program with its
@@ -122,18 +124,21 @@ def resident_mb(pid):
     raise RuntimeError(f"no resident set for process {pid}")
 
 
+def wait_for_trivial(started):
+    deadline = started + TIMEOUT
+    while True:
+        pixels = grab(450, 538, 124, 50).getcolors(1)
+        if pixels is not None and pixels[0][1] == TRIVIAL_FILL:
+            return time.perf_counter() - started
+        if time.perf_counter() > deadline:
+            raise TimeoutError("the trivial window did not show")
+
+
 def run_trivial(trivial, resident=None):
     started = time.perf_counter()
     process = launch(trivial, Path(trivial).parent)
     try:
-        deadline = started + TIMEOUT
-        while True:
-            pixels = grab(450, 538, 124, 50).getcolors(1)
-            if pixels is not None and pixels[0][1] == TRIVIAL_FILL:
-                shown = time.perf_counter() - started
-                break
-            if time.perf_counter() > deadline:
-                raise TimeoutError("the trivial window did not show")
+        shown = wait_for_trivial(started)
         if resident is not None:
             time.sleep(1.0)
             resident.append(resident_mb(process.pid))
