@@ -24,7 +24,8 @@ from album import Art
 ACTIONS = int(os.environ.get("PLAKORA_SOAK_ACTIONS", "1500"))
 CHUNK = 150
 SEED = int(os.environ.get("PLAKORA_SOAK_SEED", "11"))
-# Noise allowed between the first chunk's figures and any later one.
+# Noise allowed between the first chunk's figures and any later one (the
+# warm-up has read what the program reads only at its first use).
 MEMORY_GROWTH_KB = 12 * 1024
 GDI_GROWTH = 24
 TOOLS_PLAIN = [1003, 1004, 1005, 1007, 1008]  # clear, flip, remove and the two page arrows
@@ -90,6 +91,21 @@ class Child:
         else:
             self.dialog_key(rng.choice(["i", "p", "q"]))
 
+    def open_album(self):
+        """Opens the album and reads what the program reads only when it is
+        first used: every set's buttons, each page, the information screen
+        and the print dialog with its libraries. Growth after this is what
+        the play itself adds."""
+        open_album_of(self.copy, self.art)
+        for number in list(range(1, 9)) + [1]:
+            self.send("mousemove", *tab(number), "click", 1)
+        self.copy.focus()
+        for key in ("Next", "Next", "Prior", "Prior"):
+            self.send("key", key)
+            time.sleep(0.4)
+        self.dialog_key("i")
+        self.dialog_key("p")
+
     def dialog_key(self, key):
         # Anything carried is stuck first, so the key reaches the album.
         self.send("mousemove", *page_point(self.rng), "click", 1)
@@ -104,7 +120,7 @@ class Child:
             assert self.copy.wait_exit(30) == 0
             check_pages(self.copy)
             self.copy.start()
-            open_album_of(self.copy, self.art)
+            self.open_album()
             self.restarts += 1
             return True
         return False
@@ -138,8 +154,8 @@ def test_random_play_keeps_the_album_alive_the_cursor_free_the_pages_whole_and_t
     prepare(copy)
     copy.start()
     art = Art(copy)
-    open_album_of(copy, art)
     child = Child(copy, art, random.Random(SEED))
+    child.open_album()
 
     first = None
     done = 0
