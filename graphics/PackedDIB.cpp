@@ -35,15 +35,9 @@ CPackedDIB::~CPackedDIB()
     Drop();
 }
 
-LONG CPackedDIB::Height() const { return m_pHeader ? m_pHeader->biHeight : 0; }
-
-LONG CPackedDIB::Width() const { return m_pHeader ? m_pHeader->biWidth : 0; }
-
 RECT CPackedDIB::GetRect() const { return RECT{0, 0, Width(), Height()}; }
 
 DWORD CPackedDIB::StrideFor(LONG width) { return PackedStride(width); }
-
-DWORD CPackedDIB::GetStride() const { return PackedStride(Width()); }
 
 void CPackedDIB::Drop()
 {
@@ -231,11 +225,14 @@ bool ClipCopy(const CPackedDIB& source, const CPackedDIB& destination, LONG dest
     // Width() - 1 - sourceX - j needs the same bounds. The program's callers
     // pass rectangles inside both, for which nothing is cut.
     const long long firstColumn = Larger(0, Larger(-1LL * sourceX, -1LL * destX));
-    const long long endColumn =
-        Smaller(width, Smaller(1LL * source.Width() - sourceX, 1LL * destination.Width() - destX));
+    // Without a virtual call: every kind of image is as wide and high as its
+    // pixels.
+    const long long endColumn = Smaller(
+        width, Smaller(1LL * source.CPackedDIB::Width() - sourceX, 1LL * destination.CPackedDIB::Width() - destX));
     const long long firstRow = Larger(0, Larger(-1LL * sourceY, -1LL * destY));
     const long long endRow =
-        Smaller(height, Smaller(1LL * source.Height() - sourceY, 1LL * destination.Height() - destY));
+        Smaller(height,
+                Smaller(1LL * source.CPackedDIB::Height() - sourceY, 1LL * destination.CPackedDIB::Height() - destY));
     if (firstColumn >= endColumn || firstRow >= endRow)
         return false;
     span = CopySpan{static_cast<LONG>(firstColumn), static_cast<LONG>(endColumn), static_cast<LONG>(firstRow),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/FileBase.h"
+#include "graphics/ImageFileForm.h"
 
 #include <windows.h>
 
@@ -22,8 +23,8 @@ public:
 
     CPackedDIB(LONG width, LONG height);
     virtual ~CPackedDIB();
-    virtual LONG Height() const;
-    virtual LONG Width() const;
+    virtual LONG Height() const { return m_pHeader ? m_pHeader->biHeight : 0; }
+    virtual LONG Width() const { return m_pHeader ? m_pHeader->biWidth : 0; }
     virtual RECT GetRect() const;
 
     CPackedDIB(const CPackedDIB&) = delete;
@@ -59,7 +60,7 @@ public:
     const BITMAPINFOHEADER* GetHeader() const { return m_pHeader.get(); }
     BYTE* GetPixels() const { return m_pPixels; }
     DWORD GetByteSize() const { return m_byteSize; }
-    DWORD GetStride() const;
+    DWORD GetStride() const { return PackedStride(CPackedDIB::Width()); }
 
     // The stride of a 24-bit row of that width, or 0 when no row of that
     // width can exist.
