@@ -4,6 +4,29 @@
 
 #include <cstring>
 
+void CopyKeyedRowsSse2(const KeyedRows& rows) { CopyKeyedRows<CopyRun>(rows); }
+
+namespace {
+
+void (*g_copyKeyedRows)(const KeyedRows&) =
+    CKeyedImage::ProcessorHas(CKeyedImage::RunCopier::kAvx2) ? CopyKeyedRowsAvx2 : CopyKeyedRowsSse2;
+
+}  // namespace
+
+bool CKeyedImage::ProcessorHas(RunCopier copier)
+{
+    if (copier == RunCopier::kSse2)
+        return true;
+    // The run-time library's check includes whether the system saves the
+    // wider registers.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+void CKeyedImage::Use(RunCopier copier)
+{
+    g_copyKeyedRows = copier == RunCopier::kAvx2 ? CopyKeyedRowsAvx2 : CopyKeyedRowsSse2;
+}
 
 CKeyedImage::CKeyedImage(std::unique_ptr<CPackedDIB> image, DWORD colourKey)
     : m_pImage(std::move(image)), m_colourKey(colourKey)
@@ -81,22 +104,18 @@ void CKeyedImage::Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG wid
         return;
     const LONG firstColumn = sourceX + span.firstColumn;
     const LONG endColumn = sourceX + span.endColumn;
-    const size_t sourceStride = m_pImage->GetStride();
-    const size_t destStride = destination.GetStride();
     // Bottom row first, as the rows lie in memory; both rows are addressed
     // from the copy's first column.
     const LONG lastRow = span.endRow - 1;
-    const BYTE* sourceRow = m_pImage->PixelAddress(firstColumn, sourceY + lastRow);
-    BYTE* destRow = destination.PixelAddress(destX + span.firstColumn, destY + lastRow);
-    for (LONG y = sourceY + lastRow; y >= sourceY + span.firstRow; --y, sourceRow += sourceStride, destRow += destStride) {
-        const Run* run = m_runs.data() + m_rowRuns[y];
-        const Run* const end = m_runs.data() + m_rowRuns[y + 1];
-        for (; run != end && run->begin < endColumn; ++run) {
-            const LONG begin = run->begin > firstColumn ? run->begin : firstColumn;
-            const LONG stop = run->end < endColumn ? run->end : endColumn;
-            if (begin < stop)
-                CopyRun(destRow + 3 * static_cast<size_t>(begin - firstColumn),
-                        sourceRow + 3 * static_cast<size_t>(begin - firstColumn), 3 * static_cast<size_t>(stop - begin));
-        }
-    }
+    const KeyedRows rows = {m_runs.data(),
+                            m_rowRuns.data(),
+                            sourceY + span.firstRow,
+                            sourceY + lastRow,
+                            firstColumn,
+                            endColumn,
+                            m_pImage->PixelAddress(firstColumn, sourceY + lastRow),
+                            m_pImage->GetStride(),
+                            destination.PixelAddress(destX + span.firstColumn, destY + lastRow),
+                            destination.GetStride()};
+    g_copyKeyedRows(rows);
 }

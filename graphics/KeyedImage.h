@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/FileBase.h"
+#include "graphics/KeyedRows.h"
 #include "graphics/PackedDIB.h"
 
 #include <memory>
@@ -31,12 +32,14 @@ public:
     void Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG width, LONG height, LONG sourceX,
               LONG sourceY, bool mirrored) const;
 
+    // The instructions the runs are copied with: the widest this processor
+    // has, unless a test chooses one it has.
+    enum class RunCopier { kSse2, kAvx2 };
+    static bool ProcessorHas(RunCopier copier);
+    static void Use(RunCopier copier);
+
 private:
-    // Columns [begin, end) of a row.
-    struct Run
-    {
-        LONG begin, end;
-    };
+    using Run = KeyedRun;
 
     void FindRuns();
     const CKeyedImage& Mirrored() const;

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+// Each file has its own copy of these, so that the form built for wider
+// registers never stands in for the SSE2 one at link time.
+namespace {
+
 // From 1 to 2 words' worth of bytes: the first word and the last.
 template <typename Word>
 inline void CopyEnds(BYTE* to, const BYTE* from, size_t bytes)
@@ -45,3 +49,5 @@ inline void CopyRun(BYTE* to, const BYTE* from, size_t bytes)
             to[i] = from[i];
     }
 }
+
+}  // namespace
