@@ -54,23 +54,30 @@ void CKeyedImage::FindRuns()
 {
     const LONG width = m_pImage->Width();
     const LONG height = m_pImage->Height();
-    m_rowRuns.assign(static_cast<size_t>(height) + 1, 0);
+    m_rowRuns.assign(static_cast<size_t>(height), KeyedRow{{0, 0}, 0, 0});
     if (m_pImage->GetPixels() == nullptr)
         return;
     for (LONG y = 0; y < height; ++y) {
-        m_rowRuns[y] = m_runs.size();
+        KeyedRow& row = m_rowRuns[y];
+        row.more = static_cast<DWORD>(m_runs.size());
         const BYTE* pixel = m_pImage->PixelAddress(0, y);
+        bool first = true;
         for (LONG x = 0; x < width;) {
             while (x < width && ColourValueAt(pixel + 3 * x) == m_colourKey)
                 ++x;
             const LONG begin = x;
             while (x < width && ColourValueAt(pixel + 3 * x) != m_colourKey)
                 ++x;
-            if (begin < x)
+            if (begin == x)
+                continue;
+            if (first)
+                row.first = Run{begin, x};
+            else
                 m_runs.push_back(Run{begin, x});
+            first = false;
         }
+        row.moreCount = static_cast<DWORD>(m_runs.size()) - row.more;
     }
-    m_rowRuns[height] = m_runs.size();
 }
 
 const CKeyedImage& CKeyedImage::Mirrored() const

@@ -46,9 +46,8 @@ private:
 
     std::unique_ptr<CPackedDIB> m_pImage;
     DWORD m_colourKey;
+    // Every row's runs after its first, top row first.
     std::vector<Run> m_runs;
-    // Row y's runs, top row first, are m_runs[m_rowRuns[y]] up to
-    // m_runs[m_rowRuns[y + 1]].
-    std::vector<size_t> m_rowRuns;
+    std::vector<KeyedRow> m_rowRuns;
     mutable std::unique_ptr<CKeyedImage> m_pMirrored;
 };

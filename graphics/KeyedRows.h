@@ -13,14 +13,22 @@ struct KeyedRun
     LONG begin, end;
 };
 
+// A row's first run (an empty one when the row has none) and where its
+// further runs are: one load a row, as most rows have a single run.
+struct KeyedRow
+{
+    KeyedRun first;
+    DWORD more, moreCount;
+};
+
 // A keyed copy cut to both images: source rows firstRow to lastRow, bottom
 // row (lastRow) first, columns [firstColumn, endColumn). Both row pointers
 // address column firstColumn of row lastRow; row y's runs are
-// runs[rowRuns[y]] up to runs[rowRuns[y + 1]].
+// rowRuns[y].first and then moreCount runs from runs[rowRuns[y].more] on.
 struct KeyedRows
 {
     const KeyedRun* runs;
-    const size_t* rowRuns;
+    const KeyedRow* rowRuns;
     LONG firstRow, lastRow;
     LONG firstColumn, endColumn;
     const BYTE* sourceRow;
@@ -28,6 +36,17 @@ struct KeyedRows
     BYTE* destRow;
     size_t destStride;
 };
+
+template <void (*Copy)(BYTE*, const BYTE*, size_t)>
+inline void CopyClippedRun(const KeyedRun& run, LONG firstColumn, LONG endColumn, BYTE* destRow,
+                           const BYTE* sourceRow)
+{
+    const LONG begin = run.begin > firstColumn ? run.begin : firstColumn;
+    const LONG stop = run.end < endColumn ? run.end : endColumn;
+    if (begin < stop)
+        Copy(destRow + 3 * static_cast<size_t>(begin - firstColumn),
+             sourceRow + 3 * static_cast<size_t>(begin - firstColumn), 3 * static_cast<size_t>(stop - begin));
+}
 
 template <void (*Copy)(BYTE*, const BYTE*, size_t)>
 inline void CopyKeyedRows(const KeyedRows& rows)
@@ -38,15 +57,11 @@ inline void CopyKeyedRows(const KeyedRows& rows)
     BYTE* destRow = rows.destRow;
     for (LONG y = rows.lastRow; y >= rows.firstRow;
          --y, sourceRow += rows.sourceStride, destRow += rows.destStride) {
-        const KeyedRun* run = rows.runs + rows.rowRuns[y];
-        const KeyedRun* const end = rows.runs + rows.rowRuns[y + 1];
-        for (; run != end && run->begin < endColumn; ++run) {
-            const LONG begin = run->begin > firstColumn ? run->begin : firstColumn;
-            const LONG stop = run->end < endColumn ? run->end : endColumn;
-            if (begin < stop)
-                Copy(destRow + 3 * static_cast<size_t>(begin - firstColumn),
-                     sourceRow + 3 * static_cast<size_t>(begin - firstColumn), 3 * static_cast<size_t>(stop - begin));
-        }
+        const KeyedRow& row = rows.rowRuns[y];
+        CopyClippedRun<Copy>(row.first, firstColumn, endColumn, destRow, sourceRow);
+        const KeyedRun* run = rows.runs + row.more;
+        for (const KeyedRun* const end = run + row.moreCount; run != end && run->begin < endColumn; ++run)
+            CopyClippedRun<Copy>(*run, firstColumn, endColumn, destRow, sourceRow);
     }
 }
 

@@ -44,9 +44,11 @@ inline void CopyRun(BYTE* to, const BYTE* from, size_t bytes)
         CopyEnds<uint64_t>(to, from, bytes);
     } else if (bytes >= 4) {
         CopyEnds<uint32_t>(to, from, bytes);
-    } else {
-        for (size_t i = 0; i < bytes; ++i)
-            to[i] = from[i];
+    } else if (bytes > 0) {
+        // The first, middle and last of one to three bytes, without a loop.
+        to[0] = from[0];
+        to[bytes / 2] = from[bytes / 2];
+        to[bytes - 1] = from[bytes - 1];
     }
 }
 
