@@ -46,7 +46,14 @@ void CPackedDIB::Drop()
     m_pPixels = nullptr;
     m_bOwnsPixels = true;
     m_byteSize = 0;
-    m_pHeader.reset();
+    TakeHeader(nullptr);
+}
+
+void CPackedDIB::TakeHeader(std::unique_ptr<BITMAPINFOHEADER> header)
+{
+    m_pHeader = std::move(header);
+    m_width = m_pHeader ? m_pHeader->biWidth : 0;
+    m_height = m_pHeader ? m_pHeader->biHeight : 0;
 }
 
 bool CPackedDIB::Create(LONG width, LONG height)
@@ -69,7 +76,7 @@ bool CPackedDIB::Create(LONG width, LONG height)
     header->biBitCount = 24;
     header->biCompression = BI_RGB;
 
-    m_pHeader = std::move(header);
+    TakeHeader(std::move(header));
     m_pPixels = pixels;
     m_byteSize = static_cast<DWORD>(byteSize);
     m_bOwnsPixels = true;
@@ -88,7 +95,7 @@ bool CPackedDIB::Attach(const BITMAPINFOHEADER* header, BYTE* pixels)
     if (!copy)
         return false;
     Drop();
-    m_pHeader = std::move(copy);
+    TakeHeader(std::move(copy));
     m_pPixels = pixels;
     m_byteSize = static_cast<DWORD>(PackedByteSize(header->biWidth, header->biHeight));
     m_bOwnsPixels = false;
@@ -141,7 +148,7 @@ bool CPackedDIB::Load(CFileBase& file)
         return refuse();
     }
     Drop();
-    m_pHeader = std::move(kept);
+    TakeHeader(std::move(kept));
     m_pPixels = pixels;
     m_byteSize = static_cast<DWORD>(byteSize);
     m_bOwnsPixels = true;
