@@ -8,10 +8,33 @@ void CopyKeyedRowsSse2(const KeyedRows& rows) { CopyKeyedRows<CopyRun>(rows); }
 
 namespace {
 
-void (*g_copyKeyedRows)(const KeyedRows&) =
-    CKeyedImage::ProcessorHas(CKeyedImage::RunCopier::kAvx2) ? CopyKeyedRowsAvx2 : CopyKeyedRowsSse2;
+void CopyRunSse2(BYTE* to, const BYTE* from, size_t bytes) { CopyRun(to, from, bytes); }
+
+struct RunCopiers
+{
+    void (*rows)(const KeyedRows&);
+    void (*run)(BYTE*, const BYTE*, size_t);
+};
+
+RunCopiers CopiersFor(CKeyedImage::RunCopier copier)
+{
+    return copier == CKeyedImage::RunCopier::kAvx2 ? RunCopiers{CopyKeyedRowsAvx2, CopyRunAvx2}
+                                                    : RunCopiers{CopyKeyedRowsSse2, CopyRunSse2};
+}
+
+// Chosen at first use, so that no copy made while other files start up can
+// find it unset.
+RunCopiers& Chosen()
+{
+    static RunCopiers chosen = CopiersFor(CKeyedImage::ProcessorHas(CKeyedImage::RunCopier::kAvx2)
+                                              ? CKeyedImage::RunCopier::kAvx2
+                                              : CKeyedImage::RunCopier::kSse2);
+    return chosen;
+}
 
 }  // namespace
+
+void CopyRowBytes(BYTE* to, const BYTE* from, size_t bytes) { Chosen().run(to, from, bytes); }
 
 bool CKeyedImage::ProcessorHas(RunCopier copier)
 {
@@ -23,10 +46,7 @@ bool CKeyedImage::ProcessorHas(RunCopier copier)
     return __builtin_cpu_supports("avx2");
 }
 
-void CKeyedImage::Use(RunCopier copier)
-{
-    g_copyKeyedRows = copier == RunCopier::kAvx2 ? CopyKeyedRowsAvx2 : CopyKeyedRowsSse2;
-}
+void CKeyedImage::Use(RunCopier copier) { Chosen() = CopiersFor(copier); }
 
 CKeyedImage::CKeyedImage(std::unique_ptr<CPackedDIB> image, DWORD colourKey)
     : m_pImage(std::move(image)), m_colourKey(colourKey)
@@ -124,5 +144,5 @@ void CKeyedImage::Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG wid
                             m_pImage->GetStride(),
                             destination.PixelAddress(destX + span.firstColumn, destY + lastRow),
                             destination.GetStride()};
-    g_copyKeyedRows(rows);
+    Chosen().rows(rows);
 }

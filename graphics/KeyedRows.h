@@ -1,7 +1,8 @@
 #pragma once
 
-// Only for the graphics library: the row loop of a keyed run copy, built
-// once for SSE2 and once for AVX2, the processor choosing at run time.
+// Only for the graphics library: the row loop of a keyed run copy and the
+// copy of a plain row, built once for SSE2 and once for AVX2, the processor
+// choosing at run time.
 
 #include <windows.h>
 
@@ -67,3 +68,7 @@ inline void CopyKeyedRows(const KeyedRows& rows)
 
 void CopyKeyedRowsSse2(const KeyedRows& rows);
 void CopyKeyedRowsAvx2(const KeyedRows& rows);
+void CopyRunAvx2(BYTE* to, const BYTE* from, size_t bytes);
+// A whole row's bytes, by the same instructions as the keyed copies (see
+// CKeyedImage::Use); source and destination must not overlap.
+void CopyRowBytes(BYTE* to, const BYTE* from, size_t bytes);

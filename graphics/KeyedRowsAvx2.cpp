@@ -28,3 +28,5 @@ inline void CopyRunWide(BYTE* to, const BYTE* from, size_t bytes)
 }  // namespace
 
 void CopyKeyedRowsAvx2(const KeyedRows& rows) { CopyKeyedRows<CopyRunWide>(rows); }
+
+void CopyRunAvx2(BYTE* to, const BYTE* from, size_t bytes) { CopyRunWide(to, from, bytes); }

@@ -2,7 +2,7 @@
 
 #include "files/File.h"
 #include "graphics/ImageFileForm.h"
-#include "graphics/RowCopy.h"
+#include "graphics/KeyedRows.h"
 #include "support/Log.h"
 
 #include <algorithm>
@@ -279,7 +279,7 @@ void CPackedDIB::CopyRows(CPackedDIB* destination, LONG destX, LONG destY, LONG 
             if (topFirst)
                 std::memmove(destPixel, sourcePixel, 3 * columns);
             else
-                CopyRun(destPixel, sourcePixel, 3 * columns);
+                CopyRowBytes(destPixel, sourcePixel, 3 * columns);
             continue;
         }
         const ptrdiff_t step = mirrored ? -3 : 3;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -55,13 +56,13 @@ std::vector<BYTE> BytesOf(const CPackedDIB& image)
 // Random images up to the given size, keys, mirrors and clips, some reaching
 // past every edge of either image: the run copy, the plain Blit and
 // MirrorBlit and the reference leave the same bytes, padding included.
-void ExpectRandomCopiesAsTheReference(std::mt19937& random, int trials, LONG maxWidth, LONG maxHeight)
+void ExpectRandomCopiesAsTheReference(std::mt19937& random, int trials, LONG maxWidth, LONG maxHeight,
+                                      const std::vector<DWORD>& keys)
 {
     auto any = [&](LONG low, LONG high) { return std::uniform_int_distribution<LONG>(low, high)(random); };
-    const DWORD keys[] = {CSprite::kStickerKey, 0x00000000, 0x00123456, CSprite::kUnmatchedKey};
     const double chances[] = {0.0, 0.05, 0.5, 0.95, 1.0};
     for (int trial = 0; trial < trials; ++trial) {
-        const DWORD key = keys[trial % 4];
+        const DWORD key = keys[trial % keys.size()];
         const LONG width = any(1, maxWidth), height = any(1, maxHeight);
         auto source = RandomImage(random, width, height, key, chances[(trial / 4) % 5]);
         const LONG destWidth = any(1, maxWidth + 8), destHeight = any(1, maxHeight + 7);
@@ -95,12 +96,13 @@ void ExpectRandomCopiesAsTheReference(std::mt19937& random, int trials, LONG max
 TEST(KeyedImageTest, CopiesExactlyWhatTheSimplePerPixelCopyDoes)
 {
     std::mt19937 random(20261221);
-    ExpectRandomCopiesAsTheReference(random, 600, 37, 23);
+    ExpectRandomCopiesAsTheReference(random, 600, 37, 23,
+                                     {CSprite::kStickerKey, 0x00000000, 0x00123456, CSprite::kUnmatchedKey});
 }
 
 // Each form of the run copy the processor has, SSE2 always, AVX2 where
-// present, on images wide enough for runs of several 32-byte steps; the
-// chosen one is restored after.
+// present, on images wide enough for runs of several 32-byte steps, plain
+// copies (no key) among them; the chosen one is restored after.
 TEST(KeyedImageTest, EveryRunCopierCopiesExactlyWhatTheSimplePerPixelCopyDoes)
 {
     using Copier = CKeyedImage::RunCopier;
@@ -111,7 +113,8 @@ TEST(KeyedImageTest, EveryRunCopierCopiesExactlyWhatTheSimplePerPixelCopyDoes)
         SCOPED_TRACE(copier == Copier::kAvx2 ? "AVX2" : "SSE2");
         CKeyedImage::Use(copier);
         std::mt19937 random(20261222);
-        ExpectRandomCopiesAsTheReference(random, 300, 140, 12);
+        ExpectRandomCopiesAsTheReference(random, 300, 140, 12,
+                                         {CSprite::kStickerKey, CPackedDIB::kNoColourKey, 0x00123456});
     }
     CKeyedImage::Use(chosen);
 }
