@@ -4,6 +4,49 @@
 
 #include <cstring>
 
+void CopyKeyedRowsSse2(const KeyedRows& rows) { CopyKeyedRows<CopyRun>(rows); }
+
+namespace {
+
+void CopyRunSse2(BYTE* to, const BYTE* from, size_t bytes) { CopyRun(to, from, bytes); }
+
+struct RunCopiers
+{
+    void (*rows)(const KeyedRows&);
+    void (*run)(BYTE*, const BYTE*, size_t);
+};
+
+RunCopiers CopiersFor(CKeyedImage::RunCopier copier)
+{
+    return copier == CKeyedImage::RunCopier::kAvx2 ? RunCopiers{CopyKeyedRowsAvx2, CopyRunAvx2}
+                                                    : RunCopiers{CopyKeyedRowsSse2, CopyRunSse2};
+}
+
+// Chosen at first use, so that no copy made while other files start up can
+// find it unset.
+RunCopiers& Chosen()
+{
+    static RunCopiers chosen = CopiersFor(CKeyedImage::ProcessorHas(CKeyedImage::RunCopier::kAvx2)
+                                              ? CKeyedImage::RunCopier::kAvx2
+                                              : CKeyedImage::RunCopier::kSse2);
+    return chosen;
+}
+
+}  // namespace
+
+void CopyRowBytes(BYTE* to, const BYTE* from, size_t bytes) { Chosen().run(to, from, bytes); }
+
+bool CKeyedImage::ProcessorHas(RunCopier copier)
+{
+    if (copier == RunCopier::kSse2)
+        return true;
+    // The run-time library's check includes whether the system saves the
+    // wider registers.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+void CKeyedImage::Use(RunCopier copier) { Chosen() = CopiersFor(copier); }
 
 CKeyedImage::CKeyedImage(std::unique_ptr<CPackedDIB> image, DWORD colourKey)
     : m_pImage(std::move(image)), m_colourKey(colourKey)
@@ -31,23 +74,30 @@ void CKeyedImage::FindRuns()
 {
     const LONG width = m_pImage->Width();
     const LONG height = m_pImage->Height();
-    m_rowRuns.assign(static_cast<size_t>(height) + 1, 0);
+    m_rowRuns.assign(static_cast<size_t>(height), KeyedRow{{0, 0}, 0, 0});
     if (m_pImage->GetPixels() == nullptr)
         return;
     for (LONG y = 0; y < height; ++y) {
-        m_rowRuns[y] = m_runs.size();
+        KeyedRow& row = m_rowRuns[y];
+        row.more = static_cast<DWORD>(m_runs.size());
         const BYTE* pixel = m_pImage->PixelAddress(0, y);
+        bool first = true;
         for (LONG x = 0; x < width;) {
             while (x < width && ColourValueAt(pixel + 3 * x) == m_colourKey)
                 ++x;
             const LONG begin = x;
             while (x < width && ColourValueAt(pixel + 3 * x) != m_colourKey)
                 ++x;
-            if (begin < x)
+            if (begin == x)
+                continue;
+            if (first)
+                row.first = Run{begin, x};
+            else
                 m_runs.push_back(Run{begin, x});
+            first = false;
         }
+        row.moreCount = static_cast<DWORD>(m_runs.size()) - row.more;
     }
-    m_rowRuns[height] = m_runs.size();
 }
 
 const CKeyedImage& CKeyedImage::Mirrored() const
@@ -81,22 +131,18 @@ void CKeyedImage::Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG wid
         return;
     const LONG firstColumn = sourceX + span.firstColumn;
     const LONG endColumn = sourceX + span.endColumn;
-    const size_t sourceStride = m_pImage->GetStride();
-    const size_t destStride = destination.GetStride();
     // Bottom row first, as the rows lie in memory; both rows are addressed
     // from the copy's first column.
     const LONG lastRow = span.endRow - 1;
-    const BYTE* sourceRow = m_pImage->PixelAddress(firstColumn, sourceY + lastRow);
-    BYTE* destRow = destination.PixelAddress(destX + span.firstColumn, destY + lastRow);
-    for (LONG y = sourceY + lastRow; y >= sourceY + span.firstRow; --y, sourceRow += sourceStride, destRow += destStride) {
-        const Run* run = m_runs.data() + m_rowRuns[y];
-        const Run* const end = m_runs.data() + m_rowRuns[y + 1];
-        for (; run != end && run->begin < endColumn; ++run) {
-            const LONG begin = run->begin > firstColumn ? run->begin : firstColumn;
-            const LONG stop = run->end < endColumn ? run->end : endColumn;
-            if (begin < stop)
-                CopyRun(destRow + 3 * static_cast<size_t>(begin - firstColumn),
-                        sourceRow + 3 * static_cast<size_t>(begin - firstColumn), 3 * static_cast<size_t>(stop - begin));
-        }
-    }
+    const KeyedRows rows = {m_runs.data(),
+                            m_rowRuns.data(),
+                            sourceY + span.firstRow,
+                            sourceY + lastRow,
+                            firstColumn,
+                            endColumn,
+                            m_pImage->PixelAddress(firstColumn, sourceY + lastRow),
+                            m_pImage->GetStride(),
+                            destination.PixelAddress(destX + span.firstColumn, destY + lastRow),
+                            destination.GetStride()};
+    Chosen().rows(rows);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/FileBase.h"
+#include "graphics/KeyedRows.h"
 #include "graphics/PackedDIB.h"
 
 #include <memory>
@@ -31,21 +32,22 @@ public:
     void Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG width, LONG height, LONG sourceX,
               LONG sourceY, bool mirrored) const;
 
+    // The instructions the runs are copied with: the widest this processor
+    // has, unless a test chooses one it has.
+    enum class RunCopier { kSse2, kAvx2 };
+    static bool ProcessorHas(RunCopier copier);
+    static void Use(RunCopier copier);
+
 private:
-    // Columns [begin, end) of a row.
-    struct Run
-    {
-        LONG begin, end;
-    };
+    using Run = KeyedRun;
 
     void FindRuns();
     const CKeyedImage& Mirrored() const;
 
     std::unique_ptr<CPackedDIB> m_pImage;
     DWORD m_colourKey;
+    // Every row's runs after its first, top row first.
     std::vector<Run> m_runs;
-    // Row y's runs, top row first, are m_runs[m_rowRuns[y]] up to
-    // m_runs[m_rowRuns[y + 1]].
-    std::vector<size_t> m_rowRuns;
+    std::vector<KeyedRow> m_rowRuns;
     mutable std::unique_ptr<CKeyedImage> m_pMirrored;
 };

@@ -2,7 +2,7 @@
 
 #include "files/File.h"
 #include "graphics/ImageFileForm.h"
-#include "graphics/RowCopy.h"
+#include "graphics/KeyedRows.h"
 #include "support/Log.h"
 
 #include <algorithm>
@@ -35,15 +35,9 @@ CPackedDIB::~CPackedDIB()
     Drop();
 }
 
-LONG CPackedDIB::Height() const { return m_pHeader ? m_pHeader->biHeight : 0; }
-
-LONG CPackedDIB::Width() const { return m_pHeader ? m_pHeader->biWidth : 0; }
-
 RECT CPackedDIB::GetRect() const { return RECT{0, 0, Width(), Height()}; }
 
 DWORD CPackedDIB::StrideFor(LONG width) { return PackedStride(width); }
-
-DWORD CPackedDIB::GetStride() const { return PackedStride(Width()); }
 
 void CPackedDIB::Drop()
 {
@@ -52,7 +46,14 @@ void CPackedDIB::Drop()
     m_pPixels = nullptr;
     m_bOwnsPixels = true;
     m_byteSize = 0;
-    m_pHeader.reset();
+    TakeHeader(nullptr);
+}
+
+void CPackedDIB::TakeHeader(std::unique_ptr<BITMAPINFOHEADER> header)
+{
+    m_pHeader = std::move(header);
+    m_width = m_pHeader ? m_pHeader->biWidth : 0;
+    m_height = m_pHeader ? m_pHeader->biHeight : 0;
 }
 
 bool CPackedDIB::Create(LONG width, LONG height)
@@ -75,7 +76,7 @@ bool CPackedDIB::Create(LONG width, LONG height)
     header->biBitCount = 24;
     header->biCompression = BI_RGB;
 
-    m_pHeader = std::move(header);
+    TakeHeader(std::move(header));
     m_pPixels = pixels;
     m_byteSize = static_cast<DWORD>(byteSize);
     m_bOwnsPixels = true;
@@ -94,7 +95,7 @@ bool CPackedDIB::Attach(const BITMAPINFOHEADER* header, BYTE* pixels)
     if (!copy)
         return false;
     Drop();
-    m_pHeader = std::move(copy);
+    TakeHeader(std::move(copy));
     m_pPixels = pixels;
     m_byteSize = static_cast<DWORD>(PackedByteSize(header->biWidth, header->biHeight));
     m_bOwnsPixels = false;
@@ -147,7 +148,7 @@ bool CPackedDIB::Load(CFileBase& file)
         return refuse();
     }
     Drop();
-    m_pHeader = std::move(kept);
+    TakeHeader(std::move(kept));
     m_pPixels = pixels;
     m_byteSize = static_cast<DWORD>(byteSize);
     m_bOwnsPixels = true;
@@ -231,11 +232,14 @@ bool ClipCopy(const CPackedDIB& source, const CPackedDIB& destination, LONG dest
     // Width() - 1 - sourceX - j needs the same bounds. The program's callers
     // pass rectangles inside both, for which nothing is cut.
     const long long firstColumn = Larger(0, Larger(-1LL * sourceX, -1LL * destX));
-    const long long endColumn =
-        Smaller(width, Smaller(1LL * source.Width() - sourceX, 1LL * destination.Width() - destX));
+    // Without a virtual call: every kind of image is as wide and high as its
+    // pixels.
+    const long long endColumn = Smaller(
+        width, Smaller(1LL * source.CPackedDIB::Width() - sourceX, 1LL * destination.CPackedDIB::Width() - destX));
     const long long firstRow = Larger(0, Larger(-1LL * sourceY, -1LL * destY));
     const long long endRow =
-        Smaller(height, Smaller(1LL * source.Height() - sourceY, 1LL * destination.Height() - destY));
+        Smaller(height,
+                Smaller(1LL * source.CPackedDIB::Height() - sourceY, 1LL * destination.CPackedDIB::Height() - destY));
     if (firstColumn >= endColumn || firstRow >= endRow)
         return false;
     span = CopySpan{static_cast<LONG>(firstColumn), static_cast<LONG>(endColumn), static_cast<LONG>(firstRow),
@@ -275,7 +279,7 @@ void CPackedDIB::CopyRows(CPackedDIB* destination, LONG destX, LONG destY, LONG 
             if (topFirst)
                 std::memmove(destPixel, sourcePixel, 3 * columns);
             else
-                CopyRun(destPixel, sourcePixel, 3 * columns);
+                CopyRowBytes(destPixel, sourcePixel, 3 * columns);
             continue;
         }
         const ptrdiff_t step = mirrored ? -3 : 3;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "files/FileBase.h"
+#include "graphics/ImageFileForm.h"
 
 #include <windows.h>
 
@@ -22,8 +23,8 @@ public:
 
     CPackedDIB(LONG width, LONG height);
     virtual ~CPackedDIB();
-    virtual LONG Height() const;
-    virtual LONG Width() const;
+    virtual LONG Height() const { return m_height; }
+    virtual LONG Width() const { return m_width; }
     virtual RECT GetRect() const;
 
     CPackedDIB(const CPackedDIB&) = delete;
@@ -59,7 +60,7 @@ public:
     const BITMAPINFOHEADER* GetHeader() const { return m_pHeader.get(); }
     BYTE* GetPixels() const { return m_pPixels; }
     DWORD GetByteSize() const { return m_byteSize; }
-    DWORD GetStride() const;
+    DWORD GetStride() const { return PackedStride(CPackedDIB::Width()); }
 
     // The stride of a 24-bit row of that width, or 0 when no row of that
     // width can exist.
@@ -67,10 +68,15 @@ public:
 
 private:
     void Drop();
+    void TakeHeader(std::unique_ptr<BITMAPINFOHEADER> header);
     void CopyRows(CPackedDIB* destination, LONG destX, LONG destY, LONG width, LONG height,
                   LONG sourceX, LONG sourceY, DWORD colourKey, bool mirrored) const;
 
     std::unique_ptr<BITMAPINFOHEADER> m_pHeader;
+    // The header's size, kept beside the pixels: a compose asks every
+    // sprite for it, without reaching into another allocation each time.
+    LONG m_width = 0;
+    LONG m_height = 0;
     BYTE* m_pPixels = nullptr;
     DWORD m_byteSize = 0;
     bool m_bOwnsPixels = true;

@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+// Each file has its own copy of these, so that the form built for wider
+// registers never stands in for the SSE2 one at link time.
+namespace {
+
 // From 1 to 2 words' worth of bytes: the first word and the last.
 template <typename Word>
 inline void CopyEnds(BYTE* to, const BYTE* from, size_t bytes)
@@ -40,8 +44,12 @@ inline void CopyRun(BYTE* to, const BYTE* from, size_t bytes)
         CopyEnds<uint64_t>(to, from, bytes);
     } else if (bytes >= 4) {
         CopyEnds<uint32_t>(to, from, bytes);
-    } else {
-        for (size_t i = 0; i < bytes; ++i)
-            to[i] = from[i];
+    } else if (bytes > 0) {
+        // The first, middle and last of one to three bytes, without a loop.
+        to[0] = from[0];
+        to[bytes / 2] = from[bytes / 2];
+        to[bytes - 1] = from[bytes - 1];
     }
 }
+
+}  // namespace

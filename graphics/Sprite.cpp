@@ -26,12 +26,6 @@ CSprite::CSprite() : CPackedDIB(32, 32), m_colourKey(kStickerKey) {}
 
 CSprite::~CSprite() = default;
 
-LONG CSprite::Height() const { return CPackedDIB::Height(); }
-
-LONG CSprite::Width() const { return CPackedDIB::Width(); }
-
-RECT CSprite::GetRect() const { return RECT{m_x, m_y, m_x + Width(), m_y + Height()}; }
-
 int32_t CSprite::GetX() const { return m_x; }
 
 int32_t CSprite::GetY() const { return m_y; }
@@ -61,14 +55,16 @@ bool CSprite::ClipToDestination(RECT& area, const CPackedDIB& destination, const
 {
     if (clip != nullptr && !Intersect(area, *clip))
         return false;
-    return Intersect(area, RECT{0, 0, destination.Width(), destination.Height()});
+    return Intersect(area, RECT{0, 0, destination.CPackedDIB::Width(), destination.CPackedDIB::Height()});
 }
 
 void CSprite::Draw(CPackedDIB& destination, const RECT* clip)
 {
-    if (IsHidden())
+    // Its own rectangle and flag without virtual calls: every page's compose
+    // asks each of up to a hundred sprites, most of them outside the area.
+    if (!CSprite::IsVisible())
         return;
-    RECT area = GetRect();
+    RECT area = CSprite::GetRect();
     if (!ClipToDestination(area, destination, clip))
         return;
     const LONG width = area.right - area.left;

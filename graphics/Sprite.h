@@ -38,9 +38,9 @@ public:
     CSprite();
 
     ~CSprite() override;
-    LONG Height() const override;
-    LONG Width() const override;
-    RECT GetRect() const override;
+    LONG Height() const override { return CPackedDIB::Height(); }
+    LONG Width() const override { return CPackedDIB::Width(); }
+    RECT GetRect() const override { return RECT{m_x, m_y, m_x + Width(), m_y + Height()}; }
     virtual int32_t GetX() const;
     virtual int32_t GetY() const;
     virtual int32_t GetLayer() const;

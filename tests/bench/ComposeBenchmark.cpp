@@ -13,6 +13,9 @@
 //                       flushed to the window, by the album's own document.
 //
 //   tools/wine-run build/tests/bench/compose_benchmark.exe
+//
+// PLAKORA_BENCH_ONLY=drag in the environment measures only the drag figures
+// and their parts, for quicker experiments.
 
 #include "bench/PerCall.h"
 #include "common/TempFolder.h"
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +95,8 @@ void CompareWithMemcpy(const char* name, const char* ratioName, size_t bytes, Wo
 
 int main()
 {
+    const char* only = std::getenv("PLAKORA_BENCH_ONLY");
+    const bool dragOnly = only != nullptr && std::strcmp(only, "drag") == 0;
     TempFolder folder;
     g_programFolder = folder.Path();
     ::CreateDirectoryA(folder.PathOf("data2").c_str(), nullptr);
@@ -133,7 +139,9 @@ int main()
     const RECT whole = view.GetBuffer()->GetRect();
     const size_t wholeBytes = TouchedBytes(document.GetSprites(), whole);
     std::printf("compose_full_touched_bytes: %u\n", static_cast<unsigned>(wholeBytes));
-    CompareWithMemcpy("compose_full_us", "compose_full_vs_memcpy_touched", wholeBytes, [&] { view.Compose(nullptr); });
+    if (!dragOnly)
+        CompareWithMemcpy("compose_full_us", "compose_full_vs_memcpy_touched", wholeBytes,
+                          [&] { view.Compose(nullptr); });
 
     const RECT drag = {300, 200, 450, 350};
     const size_t dragBytes = TouchedBytes(document.GetSprites(), drag);
@@ -153,6 +161,8 @@ int main()
                  {"compose_background_plain_us", "compose_stickers_plain_us", whole, plain},
                  {"drag_background_us", "drag_stickers_us", drag, *view.GetBuffer()}};
     for (const auto& part : parts) {
+        if (dragOnly && &part.area != &drag)
+            continue;
         std::vector<double> copies, draws;
         for (int run = 0; run < kRuns; ++run) {
             copies.push_back(1e6 * PerCall([&] {
@@ -179,15 +189,17 @@ int main()
     }
     Print("drag_step_us", steps);
 
-    std::vector<double> switches;
-    for (int run = 0; run < kRuns; ++run) {
-        const double start = Now();
-        document.SwitchPage(CAnimDoc::kSame);
-        view.FlushDirty(window);
-        switches.push_back(1e3 * (Now() - start));
+    if (!dragOnly) {
+        std::vector<double> switches;
+        for (int run = 0; run < kRuns; ++run) {
+            const double start = Now();
+            document.SwitchPage(CAnimDoc::kSame);
+            view.FlushDirty(window);
+            switches.push_back(1e3 * (Now() - start));
+        }
+        std::printf("page_switch_sprites: %d\n", document.GetSprites().Count());
+        Print("page_switch_ms", switches);
     }
-    std::printf("page_switch_sprites: %d\n", document.GetSprites().Count());
-    Print("page_switch_ms", switches);
 
     ::DestroyWindow(window);
     g_programFolder.clear();

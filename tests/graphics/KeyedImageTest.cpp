@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -52,20 +53,19 @@ std::vector<BYTE> BytesOf(const CPackedDIB& image)
     return std::vector<BYTE>(image.GetPixels(), image.GetPixels() + image.GetByteSize());
 }
 
-// Random images, keys, mirrors and clips, some reaching past every edge of
-// either image: the run copy, the plain Blit and MirrorBlit and the
-// reference leave the same bytes, padding included.
-TEST(KeyedImageTest, CopiesExactlyWhatTheSimplePerPixelCopyDoes)
+// Random images up to the given size, keys, mirrors and clips, some reaching
+// past every edge of either image: the run copy, the plain Blit and
+// MirrorBlit and the reference leave the same bytes, padding included.
+void ExpectRandomCopiesAsTheReference(std::mt19937& random, int trials, LONG maxWidth, LONG maxHeight,
+                                      const std::vector<DWORD>& keys)
 {
-    std::mt19937 random(20261221);
     auto any = [&](LONG low, LONG high) { return std::uniform_int_distribution<LONG>(low, high)(random); };
-    const DWORD keys[] = {CSprite::kStickerKey, 0x00000000, 0x00123456, CSprite::kUnmatchedKey};
     const double chances[] = {0.0, 0.05, 0.5, 0.95, 1.0};
-    for (int trial = 0; trial < 600; ++trial) {
-        const DWORD key = keys[trial % 4];
-        const LONG width = any(1, 37), height = any(1, 23);
+    for (int trial = 0; trial < trials; ++trial) {
+        const DWORD key = keys[trial % keys.size()];
+        const LONG width = any(1, maxWidth), height = any(1, maxHeight);
         auto source = RandomImage(random, width, height, key, chances[(trial / 4) % 5]);
-        const LONG destWidth = any(1, 45), destHeight = any(1, 30);
+        const LONG destWidth = any(1, maxWidth + 8), destHeight = any(1, maxHeight + 7);
         const LONG destX = any(-width - 3, destWidth + 2), destY = any(-height - 3, destHeight + 2);
         const LONG copyWidth = any(-1, width + 6), copyHeight = any(-1, height + 6);
         const LONG sourceX = any(-4, width + 2), sourceY = any(-4, height + 2);
@@ -91,6 +91,32 @@ TEST(KeyedImageTest, CopiesExactlyWhatTheSimplePerPixelCopyDoes)
         ASSERT_EQ(BytesOf(*expected), BytesOf(plain));
         ASSERT_EQ(BytesOf(*expected), BytesOf(runs));
     }
+}
+
+TEST(KeyedImageTest, CopiesExactlyWhatTheSimplePerPixelCopyDoes)
+{
+    std::mt19937 random(20261221);
+    ExpectRandomCopiesAsTheReference(random, 600, 37, 23,
+                                     {CSprite::kStickerKey, 0x00000000, 0x00123456, CSprite::kUnmatchedKey});
+}
+
+// Each form of the run copy the processor has, SSE2 always, AVX2 where
+// present, on images wide enough for runs of several 32-byte steps, plain
+// copies (no key) among them; the chosen one is restored after.
+TEST(KeyedImageTest, EveryRunCopierCopiesExactlyWhatTheSimplePerPixelCopyDoes)
+{
+    using Copier = CKeyedImage::RunCopier;
+    const Copier chosen = CKeyedImage::ProcessorHas(Copier::kAvx2) ? Copier::kAvx2 : Copier::kSse2;
+    for (Copier copier : {Copier::kSse2, Copier::kAvx2}) {
+        if (!CKeyedImage::ProcessorHas(copier))
+            continue;
+        SCOPED_TRACE(copier == Copier::kAvx2 ? "AVX2" : "SSE2");
+        CKeyedImage::Use(copier);
+        std::mt19937 random(20261222);
+        ExpectRandomCopiesAsTheReference(random, 300, 140, 12,
+                                         {CSprite::kStickerKey, CPackedDIB::kNoColourKey, 0x00123456});
+    }
+    CKeyedImage::Use(chosen);
 }
 
 // The mirrored form is made once and kept: copies before and after an

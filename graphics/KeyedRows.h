@@ -1,0 +1,74 @@
+#pragma once
+
+// Only for the graphics library: the row loop of a keyed run copy and the
+// copy of a plain row, built once for SSE2 and once for AVX2, the processor
+// choosing at run time.
+
+#include <windows.h>
+
+#include <cstddef>
+
+// Columns [begin, end) of a row.
+struct KeyedRun
+{
+    LONG begin, end;
+};
+
+// A row's first run (an empty one when the row has none) and where its
+// further runs are: one load a row, as most rows have a single run.
+struct KeyedRow
+{
+    KeyedRun first;
+    DWORD more, moreCount;
+};
+
+// A keyed copy cut to both images: source rows firstRow to lastRow, bottom
+// row (lastRow) first, columns [firstColumn, endColumn). Both row pointers
+// address column firstColumn of row lastRow; row y's runs are
+// rowRuns[y].first and then moreCount runs from runs[rowRuns[y].more] on.
+struct KeyedRows
+{
+    const KeyedRun* runs;
+    const KeyedRow* rowRuns;
+    LONG firstRow, lastRow;
+    LONG firstColumn, endColumn;
+    const BYTE* sourceRow;
+    size_t sourceStride;
+    BYTE* destRow;
+    size_t destStride;
+};
+
+template <void (*Copy)(BYTE*, const BYTE*, size_t)>
+inline void CopyClippedRun(const KeyedRun& run, LONG firstColumn, LONG endColumn, BYTE* destRow,
+                           const BYTE* sourceRow)
+{
+    const LONG begin = run.begin > firstColumn ? run.begin : firstColumn;
+    const LONG stop = run.end < endColumn ? run.end : endColumn;
+    if (begin < stop)
+        Copy(destRow + 3 * static_cast<size_t>(begin - firstColumn),
+             sourceRow + 3 * static_cast<size_t>(begin - firstColumn), 3 * static_cast<size_t>(stop - begin));
+}
+
+template <void (*Copy)(BYTE*, const BYTE*, size_t)>
+inline void CopyKeyedRows(const KeyedRows& rows)
+{
+    const LONG firstColumn = rows.firstColumn;
+    const LONG endColumn = rows.endColumn;
+    const BYTE* sourceRow = rows.sourceRow;
+    BYTE* destRow = rows.destRow;
+    for (LONG y = rows.lastRow; y >= rows.firstRow;
+         --y, sourceRow += rows.sourceStride, destRow += rows.destStride) {
+        const KeyedRow& row = rows.rowRuns[y];
+        CopyClippedRun<Copy>(row.first, firstColumn, endColumn, destRow, sourceRow);
+        const KeyedRun* run = rows.runs + row.more;
+        for (const KeyedRun* const end = run + row.moreCount; run != end && run->begin < endColumn; ++run)
+            CopyClippedRun<Copy>(*run, firstColumn, endColumn, destRow, sourceRow);
+    }
+}
+
+void CopyKeyedRowsSse2(const KeyedRows& rows);
+void CopyKeyedRowsAvx2(const KeyedRows& rows);
+void CopyRunAvx2(BYTE* to, const BYTE* from, size_t bytes);
+// A whole row's bytes, by the same instructions as the keyed copies (see
+// CKeyedImage::Use); source and destination must not overlap.
+void CopyRowBytes(BYTE* to, const BYTE* from, size_t bytes);

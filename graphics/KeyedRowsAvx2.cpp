@@ -1,0 +1,32 @@
+// Built with AVX2 enabled; called only where the processor has it.
+
+#include "graphics/KeyedRows.h"
+
+#include "graphics/RowCopy.h"
+
+#include <immintrin.h>
+
+namespace {
+
+// CopyRun in 32-byte steps.
+inline void CopyRunWide(BYTE* to, const BYTE* from, size_t bytes)
+{
+    if (bytes < 32) {
+        CopyRun(to, from, bytes);
+        return;
+    }
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + bytes - 32));
+    size_t i = 32 - (reinterpret_cast<uintptr_t>(to) & 31);
+    for (; i + 32 <= bytes; i += 32)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(to + i),
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), first);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + bytes - 32), last);
+}
+
+}  // namespace
+
+void CopyKeyedRowsAvx2(const KeyedRows& rows) { CopyKeyedRows<CopyRunWide>(rows); }
+
+void CopyRunAvx2(BYTE* to, const BYTE* from, size_t bytes) { CopyRunWide(to, from, bytes); }
