@@ -26,9 +26,7 @@ RunCopiers CopiersFor(CKeyedImage::RunCopier copier)
 // find it unset.
 RunCopiers& Chosen()
 {
-    static RunCopiers chosen = CopiersFor(CKeyedImage::ProcessorHas(CKeyedImage::RunCopier::kAvx2)
-                                              ? CKeyedImage::RunCopier::kAvx2
-                                              : CKeyedImage::RunCopier::kSse2);
+    static RunCopiers chosen = CopiersFor(CKeyedImage::Widest());
     return chosen;
 }
 
@@ -44,6 +42,11 @@ bool CKeyedImage::ProcessorHas(RunCopier copier)
     // wider registers.
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2");
+}
+
+CKeyedImage::RunCopier CKeyedImage::Widest()
+{
+    return ProcessorHas(RunCopier::kAvx2) ? RunCopier::kAvx2 : RunCopier::kSse2;
 }
 
 void CKeyedImage::Use(RunCopier copier) { Chosen() = CopiersFor(copier); }

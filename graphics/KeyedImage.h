@@ -36,6 +36,7 @@ public:
     // has, unless a test chooses one it has.
     enum class RunCopier { kSse2, kAvx2 };
     static bool ProcessorHas(RunCopier copier);
+    static RunCopier Widest();
     static void Use(RunCopier copier);
 
 private:

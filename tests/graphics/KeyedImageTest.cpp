@@ -102,11 +102,10 @@ TEST(KeyedImageTest, CopiesExactlyWhatTheSimplePerPixelCopyDoes)
 
 // Each form of the run copy the processor has, SSE2 always, AVX2 where
 // present, on images wide enough for runs of several 32-byte steps, plain
-// copies (no key) among them; the chosen one is restored after.
+// copies (no key) among them; the widest is chosen again after.
 TEST(KeyedImageTest, EveryRunCopierCopiesExactlyWhatTheSimplePerPixelCopyDoes)
 {
     using Copier = CKeyedImage::RunCopier;
-    const Copier chosen = CKeyedImage::ProcessorHas(Copier::kAvx2) ? Copier::kAvx2 : Copier::kSse2;
     for (Copier copier : {Copier::kSse2, Copier::kAvx2}) {
         if (!CKeyedImage::ProcessorHas(copier))
             continue;
@@ -116,7 +115,7 @@ TEST(KeyedImageTest, EveryRunCopierCopiesExactlyWhatTheSimplePerPixelCopyDoes)
         ExpectRandomCopiesAsTheReference(random, 300, 140, 12,
                                          {CSprite::kStickerKey, CPackedDIB::kNoColourKey, 0x00123456});
     }
-    CKeyedImage::Use(chosen);
+    CKeyedImage::Use(CKeyedImage::Widest());
 }
 
 // The mirrored form is made once and kept: copies before and after an
