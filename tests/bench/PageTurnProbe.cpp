@@ -24,6 +24,7 @@
 //                                 X server from outside Wine (see Watch)
 
 #include "bench/PerCall.h"
+#include "pages/Layout.h"
 
 #include <windows.h>
 
@@ -36,16 +37,28 @@
 
 namespace {
 
-// Strips across and down the whole page (which stands at 90, 90 and is
-// 844 x 588): a new page counts as shown once both have changed.
-const RECT kPageAcross = {90, 380, 934, 382};
-const RECT kPageDown = {510, 90, 512, 678};
-// The middle of the next-page arrow (609, 694, 64 x 60).
-const RECT kNextArrowMiddle = {625, 714, 657, 734};
-// And of the previous-page arrow (350, 694).
-const RECT kPreviousArrowMiddle = {366, 714, 398, 734};
-const POINT kNextArrow = {641, 724};
-const POINT kPreviousArrow = {382, 724};
+// Strips across and down the whole page: a new page counts as shown once
+// both have changed.
+const RECT kPageAcross = {kPageLeft, kPageTop + 290, kPageLeft + kPageWidth, kPageTop + 292};
+const RECT kPageDown = {kPageLeft + 420, kPageTop, kPageLeft + 422, kPageTop + kPageHeight};
+// The top-left corners of the page arrows, as the tool buttons' table
+// places them.
+const POINT kNextArrowCorner = {609, 694};
+const POINT kPreviousArrowCorner = {350, 694};
+
+// The middle half of a tool button there: its pressed look shows in it.
+RECT ArrowMiddle(POINT corner)
+{
+    return RECT{corner.x + kToolButtonWidth / 4, corner.y + kToolButtonHeight / 3,
+                corner.x + 3 * kToolButtonWidth / 4, corner.y + 2 * kToolButtonHeight / 3};
+}
+
+// Where a click on it goes.
+POINT ArrowCentre(POINT corner)
+{
+    return POINT{corner.x + kToolButtonWidth / 2, corner.y + kToolButtonHeight / 2};
+}
+
 const double kTimeoutS = 5.0;
 // What counts as a screen at rest before an input is sent.
 const double kSettleS = 0.3;
@@ -236,8 +249,8 @@ void ClickTurn(CScreenWatch& page, POINT at)
 int Watch()
 {
     CScreenWatch page{kPageAcross, kPageDown};
-    CScreenWatch next{kNextArrowMiddle};
-    CScreenWatch previous{kPreviousArrowMiddle};
+    CScreenWatch next{ArrowMiddle(kNextArrowCorner)};
+    CScreenWatch previous{ArrowMiddle(kPreviousArrowCorner)};
     char line[64];
     while (std::fgets(line, sizeof line, stdin) != nullptr) {
         CScreenWatch* button = std::strncmp(line, "next", 4) == 0       ? &next
@@ -266,13 +279,13 @@ int Grab()
 int Album(int rounds)
 {
     CScreenWatch page{kPageAcross, kPageDown};
-    CScreenWatch next{kNextArrowMiddle};
-    CScreenWatch previous{kPreviousArrowMiddle};
+    CScreenWatch next{ArrowMiddle(kNextArrowCorner)};
+    CScreenWatch previous{ArrowMiddle(kPreviousArrowCorner)};
     for (int i = 0; i < rounds; ++i) {
         KeyTurn(page, &next, VK_NEXT);
         KeyTurn(page, &previous, VK_PRIOR);
-        ClickTurn(page, kNextArrow);
-        ClickTurn(page, kPreviousArrow);
+        ClickTurn(page, ArrowCentre(kNextArrowCorner));
+        ClickTurn(page, ArrowCentre(kPreviousArrowCorner));
     }
     return 0;
 }
@@ -282,7 +295,7 @@ int Trivial(int rounds)
     CScreenWatch page{kPageAcross, kPageDown};
     for (int i = 0; i < rounds; ++i) {
         KeyTurn(page, nullptr, VK_NEXT);
-        ClickTurn(page, kNextArrow);
+        ClickTurn(page, ArrowCentre(kNextArrowCorner));
     }
     return 0;
 }

@@ -49,11 +49,7 @@ def run_probe(probe, *args):
 
 
 def measured(lines, kind, column):
-    values = [float(parts[column]) for parts in lines if parts[0] == kind]
-    missed = [v for v in values if v < 0]
-    if missed:
-        raise TimeoutError(f"{len(missed)} of the {kind} turns did not show on the screen")
-    return values
+    return seen([float(parts[column]) for parts in lines if parts[0] == kind], kind)
 
 
 class XInput:
@@ -191,19 +187,8 @@ def x_album_turns(probe, rounds):
 
 
 def album_round(build, probe, rounds):
-    folder = build.folder
-    (folder / "save2").mkdir(exist_ok=True)
-    (folder / "options2.dta").write_bytes(bench.album.options_file())
-    for page, first in ((1, 0), (2, 100)):
-        (folder / bench.album.PAGE_FILES[page]).write_bytes(bench.album.page_file(bench.hundred_stickers(first)))
-    process = bench.launch("Plakora2.exe", folder)
+    process = bench.start_with_hundred_stickers(build.folder, build.title_target, build.album_targets)
     try:
-        started = time.perf_counter()
-        bench.wait_for([build.title_target], started)
-        window = bench.windows("Plakora 2")[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"], check=True)
-        bench.wait_for(build.album_targets, started)
-        bench.settle()
         lines = run_probe(probe, "album", rounds)
         x_figures = x_album_turns(probe, rounds)
     finally:

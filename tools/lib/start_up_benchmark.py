@@ -200,12 +200,13 @@ def cpu_share(pid, seconds):
     return (cpu_seconds(pid) - before) / (time.perf_counter() - started)
 
 
-def run_page_turns(folder, title_target, album_targets, turns):
+def start_with_hundred_stickers(folder, title_target, album_targets):
+    """Starts the program with 100 stickers on each of pages 1 and 2 and
+    opens the album on page 1; the process once the screen is at rest."""
     (folder / "save2").mkdir(exist_ok=True)
     (folder / "options2.dta").write_bytes(album.options_file())
     for page, first in ((1, 0), (2, 100)):
         (folder / album.PAGE_FILES[page]).write_bytes(album.page_file(hundred_stickers(first)))
-    keys, clicks, xdotools = [], [], []
     process = launch("Plakora2.exe", folder)
     try:
         started = time.perf_counter()
@@ -214,6 +215,16 @@ def run_page_turns(folder, title_target, album_targets, turns):
         subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"], check=True)
         wait_for(album_targets, started)
         settle()
+    except BaseException:
+        end(process)
+        raise
+    return process
+
+
+def run_page_turns(folder, title_target, album_targets, turns):
+    keys, clicks, xdotools = [], [], []
+    process = start_with_hundred_stickers(folder, title_target, album_targets)
+    try:
         idle = cpu_share(process.pid, 3.0)
         resident = [resident_mb(process.pid)]
         for _ in range(turns):
