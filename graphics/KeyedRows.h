@@ -49,20 +49,32 @@ inline void CopyClippedRun(const KeyedRun& run, LONG firstColumn, LONG endColumn
              sourceRow + 3 * static_cast<size_t>(begin - firstColumn), 3 * static_cast<size_t>(stop - begin));
 }
 
+// A row's runs after its first, out of the row loop: few rows have them,
+// and the loop keeps its registers.
+template <void (*Copy)(BYTE*, const BYTE*, size_t)>
+__attribute__((noinline)) void CopyFurtherRuns(const KeyedRun* run, const KeyedRun* end, LONG firstColumn,
+                                               LONG endColumn, BYTE* destRow, const BYTE* sourceRow)
+{
+    for (; run != end && run->begin < endColumn; ++run)
+        CopyClippedRun<Copy>(*run, firstColumn, endColumn, destRow, sourceRow);
+}
+
 template <void (*Copy)(BYTE*, const BYTE*, size_t)>
 inline void CopyKeyedRows(const KeyedRows& rows)
 {
     const LONG firstColumn = rows.firstColumn;
     const LONG endColumn = rows.endColumn;
+    const size_t sourceStride = rows.sourceStride;
+    const size_t destStride = rows.destStride;
     const BYTE* sourceRow = rows.sourceRow;
     BYTE* destRow = rows.destRow;
-    for (LONG y = rows.lastRow; y >= rows.firstRow;
-         --y, sourceRow += rows.sourceStride, destRow += rows.destStride) {
-        const KeyedRow& row = rows.rowRuns[y];
-        CopyClippedRun<Copy>(row.first, firstColumn, endColumn, destRow, sourceRow);
-        const KeyedRun* run = rows.runs + row.more;
-        for (const KeyedRun* const end = run + row.moreCount; run != end && run->begin < endColumn; ++run)
-            CopyClippedRun<Copy>(*run, firstColumn, endColumn, destRow, sourceRow);
+    const KeyedRow* row = rows.rowRuns + rows.lastRow;
+    for (LONG count = rows.lastRow - rows.firstRow + 1; count > 0;
+         --count, --row, sourceRow += sourceStride, destRow += destStride) {
+        CopyClippedRun<Copy>(row->first, firstColumn, endColumn, destRow, sourceRow);
+        if (row->moreCount != 0)
+            CopyFurtherRuns<Copy>(rows.runs + row->more, rows.runs + row->more + row->moreCount, firstColumn,
+                                  endColumn, destRow, sourceRow);
     }
 }
 

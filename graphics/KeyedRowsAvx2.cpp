@@ -8,21 +8,23 @@
 
 namespace {
 
-// CopyRun in 32-byte steps.
+// CopyRun in 32-byte steps, each stored as it lies, the last one ending at
+// the run's end.
 inline void CopyRunWide(BYTE* to, const BYTE* from, size_t bytes)
 {
     if (bytes < 32) {
         CopyRun(to, from, bytes);
         return;
     }
-    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + bytes - 32));
-    size_t i = 32 - (reinterpret_cast<uintptr_t>(to) & 31);
-    for (; i + 32 <= bytes; i += 32)
-        _mm256_store_si256(reinterpret_cast<__m256i*>(to + i),
-                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), first);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + bytes - 32), last);
+    // Steps are placed from the last one back, so that the index counts up
+    // to nought and the loop ends on its own add.
+    BYTE* const toLast = to + bytes - 32;
+    const BYTE* const fromLast = from + bytes - 32;
+    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fromLast));
+    for (ptrdiff_t i = 32 - static_cast<ptrdiff_t>(bytes); i < 0; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(toLast + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(fromLast + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(toLast), last);
 }
 
 }  // namespace
