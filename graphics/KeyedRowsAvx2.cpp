@@ -27,8 +27,27 @@ inline void CopyRunWide(BYTE* to, const BYTE* from, size_t bytes)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(toLast), last);
 }
 
+// A whole row of the page, hundreds of pixels: the stores between the first
+// step and the last aligned to 32 bytes, which measured faster for rows that
+// long, though not for a sticker's runs.
+inline void CopyLongRun(BYTE* to, const BYTE* from, size_t bytes)
+{
+    if (bytes < 32) {
+        CopyRun(to, from, bytes);
+        return;
+    }
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + bytes - 32));
+    size_t i = 32 - (reinterpret_cast<uintptr_t>(to) & 31);
+    for (; i + 32 <= bytes; i += 32)
+        _mm256_store_si256(reinterpret_cast<__m256i*>(to + i),
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), first);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + bytes - 32), last);
+}
+
 }  // namespace
 
 void CopyKeyedRowsAvx2(const KeyedRows& rows) { CopyKeyedRows<CopyRunWide>(rows); }
 
-void CopyRunAvx2(BYTE* to, const BYTE* from, size_t bytes) { CopyRunWide(to, from, bytes); }
+void CopyRunAvx2(BYTE* to, const BYTE* from, size_t bytes) { CopyLongRun(to, from, bytes); }

@@ -66,6 +66,14 @@ public:
     // One walk at a time.
     CSprite* Last();
     CSprite* Previous();
+    // The same walk for the page's compose, which takes it at every paint:
+    // inline, without a call per sprite. The visit must not change the list.
+    template <typename Visit>
+    void ForEachFromBottom(Visit visit) const
+    {
+        for (auto sprite = m_sprites.rbegin(); sprite != m_sprites.rend(); ++sprite)
+            visit(**sprite);
+    }
 
     void SpriteChanged(CSprite* sprite, int changeFlags, const RECT& first, const RECT* second)
     {

@@ -26,9 +26,7 @@ void CAnimView::Compose(const RECT* rect)
     background->Blit(buffer, area.left, area.top, area.right - area.left, area.bottom - area.top, area.left,
                      area.top, CPackedDIB::kNoColourKey);
 
-    CSpriteList& sprites = m_pDocument->GetSprites();
-    for (CSprite* sprite = sprites.Last(); sprite != nullptr; sprite = sprites.Previous())
-        sprite->Draw(*buffer, &area);
+    m_pDocument->GetSprites().ForEachFromBottom([&](CSprite& sprite) { sprite.Draw(*buffer, &area); });
 }
 
 bool CAnimView::NewBackground(HWND window, CPackedDIB* background)

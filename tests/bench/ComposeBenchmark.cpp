@@ -171,9 +171,7 @@ int main()
                                 CPackedDIB::kNoColourKey);
             }));
             draws.push_back(1e6 * PerCall([&] {
-                CSpriteList& list = document.GetSprites();
-                for (CSprite* sprite = list.Last(); sprite != nullptr; sprite = list.Previous())
-                    sprite->Draw(part.to, &part.area);
+                document.GetSprites().ForEachFromBottom([&](CSprite& sprite) { sprite.Draw(part.to, &part.area); });
             }));
         }
         Print(part.background, copies);
