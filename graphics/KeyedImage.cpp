@@ -94,9 +94,9 @@ void CKeyedImage::FindRuns()
             if (begin == x)
                 continue;
             if (first)
-                row.first = Run{begin, x};
+                row.first = Run{3 * begin, 3 * x};
             else
-                m_runs.push_back(Run{begin, x});
+                m_runs.push_back(Run{3 * begin, 3 * x});
             first = false;
         }
         row.moreCount = static_cast<DWORD>(m_runs.size()) - row.more;
@@ -141,8 +141,8 @@ void CKeyedImage::Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG wid
                             m_rowRuns.data(),
                             sourceY + span.firstRow,
                             sourceY + lastRow,
-                            firstColumn,
-                            endColumn,
+                            3 * firstColumn,
+                            3 * endColumn,
                             m_pImage->PixelAddress(firstColumn, sourceY + lastRow),
                             m_pImage->GetStride(),
                             destination.PixelAddress(destX + span.firstColumn, destY + lastRow),

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-// Columns [begin, end) of a row.
+// Bytes [begin, end) of a row: columns times 3.
 struct KeyedRun
 {
     LONG begin, end;
@@ -23,15 +23,15 @@ struct KeyedRow
 };
 
 // A keyed copy cut to both images: source rows firstRow to lastRow, bottom
-// row (lastRow) first, columns [firstColumn, endColumn). Both row pointers
-// address column firstColumn of row lastRow; row y's runs are
+// row (lastRow) first, the bytes of columns [firstByte / 3, endByte / 3).
+// Both row pointers address byte firstByte of row lastRow; row y's runs are
 // rowRuns[y].first and then moreCount runs from runs[rowRuns[y].more] on.
 struct KeyedRows
 {
     const KeyedRun* runs;
     const KeyedRow* rowRuns;
     LONG firstRow, lastRow;
-    LONG firstColumn, endColumn;
+    LONG firstByte, endByte;
     const BYTE* sourceRow;
     size_t sourceStride;
     BYTE* destRow;
@@ -39,31 +39,29 @@ struct KeyedRows
 };
 
 template <void (*Copy)(BYTE*, const BYTE*, size_t)>
-inline void CopyClippedRun(const KeyedRun& run, LONG firstColumn, LONG endColumn, BYTE* destRow,
-                           const BYTE* sourceRow)
+inline void CopyClippedRun(const KeyedRun& run, LONG firstByte, LONG endByte, BYTE* destRow, const BYTE* sourceRow)
 {
-    const LONG begin = run.begin > firstColumn ? run.begin : firstColumn;
-    const LONG stop = run.end < endColumn ? run.end : endColumn;
+    const LONG begin = run.begin > firstByte ? run.begin : firstByte;
+    const LONG stop = run.end < endByte ? run.end : endByte;
     if (begin < stop)
-        Copy(destRow + 3 * static_cast<size_t>(begin - firstColumn),
-             sourceRow + 3 * static_cast<size_t>(begin - firstColumn), 3 * static_cast<size_t>(stop - begin));
+        Copy(destRow + (begin - firstByte), sourceRow + (begin - firstByte), static_cast<size_t>(stop - begin));
 }
 
 // A row's runs after its first, out of the row loop: few rows have them,
 // and the loop keeps its registers.
 template <void (*Copy)(BYTE*, const BYTE*, size_t)>
-__attribute__((noinline)) void CopyFurtherRuns(const KeyedRun* run, const KeyedRun* end, LONG firstColumn,
-                                               LONG endColumn, BYTE* destRow, const BYTE* sourceRow)
+__attribute__((noinline)) void CopyFurtherRuns(const KeyedRun* run, const KeyedRun* end, LONG firstByte,
+                                               LONG endByte, BYTE* destRow, const BYTE* sourceRow)
 {
-    for (; run != end && run->begin < endColumn; ++run)
-        CopyClippedRun<Copy>(*run, firstColumn, endColumn, destRow, sourceRow);
+    for (; run != end && run->begin < endByte; ++run)
+        CopyClippedRun<Copy>(*run, firstByte, endByte, destRow, sourceRow);
 }
 
 template <void (*Copy)(BYTE*, const BYTE*, size_t)>
 inline void CopyKeyedRows(const KeyedRows& rows)
 {
-    const LONG firstColumn = rows.firstColumn;
-    const LONG endColumn = rows.endColumn;
+    const LONG firstByte = rows.firstByte;
+    const LONG endByte = rows.endByte;
     const size_t sourceStride = rows.sourceStride;
     const size_t destStride = rows.destStride;
     const BYTE* sourceRow = rows.sourceRow;
@@ -71,10 +69,10 @@ inline void CopyKeyedRows(const KeyedRows& rows)
     const KeyedRow* row = rows.rowRuns + rows.lastRow;
     for (LONG count = rows.lastRow - rows.firstRow + 1; count > 0;
          --count, --row, sourceRow += sourceStride, destRow += destStride) {
-        CopyClippedRun<Copy>(row->first, firstColumn, endColumn, destRow, sourceRow);
+        CopyClippedRun<Copy>(row->first, firstByte, endByte, destRow, sourceRow);
         if (row->moreCount != 0)
-            CopyFurtherRuns<Copy>(rows.runs + row->more, rows.runs + row->more + row->moreCount, firstColumn,
-                                  endColumn, destRow, sourceRow);
+            CopyFurtherRuns<Copy>(rows.runs + row->more, rows.runs + row->more + row->moreCount, firstByte, endByte,
+                                  destRow, sourceRow);
     }
 }
 
