@@ -171,13 +171,6 @@ bool CPackedDIB::LoadFile(const char* relativeName)
     return loaded;
 }
 
-BYTE* CPackedDIB::PixelAddress(LONG x, LONG y) const
-{
-    if (m_pPixels == nullptr || x < 0 || y < 0 || x >= Width() || y >= Height())
-        return nullptr;
-    return m_pPixels + static_cast<size_t>(Height() - y - 1) * GetStride() + 3 * static_cast<size_t>(x);
-}
-
 BYTE* CPackedDIB::MirroredPixelAddress(LONG x, LONG y) const
 {
     if (m_pPixels == nullptr || x < 0 || y < 0 || x >= Width() || y >= Height())

@@ -42,7 +42,14 @@ public:
     // The same from a data file named relative to the program folder.
     bool LoadFile(const char* relativeName);
 
-    BYTE* PixelAddress(LONG x, LONG y) const;
+    // Inline and without virtual calls, as every copy asks for its rows:
+    // every kind of image is as wide and high as its pixels.
+    BYTE* PixelAddress(LONG x, LONG y) const
+    {
+        if (m_pPixels == nullptr || x < 0 || y < 0 || x >= m_width || y >= m_height)
+            return nullptr;
+        return m_pPixels + static_cast<size_t>(m_height - y - 1) * GetStride() + 3 * static_cast<size_t>(x);
+    }
     BYTE* MirroredPixelAddress(LONG x, LONG y) const;
     bool GetPixel(LONG x, LONG y, DWORD& value) const;
     bool GetMirroredPixel(LONG x, LONG y, DWORD& value) const;

@@ -34,30 +34,6 @@ int32_t CSprite::GetLayer() const { return m_layer; }
 
 void CSprite::SetLayerValue(int32_t layer) { m_layer = layer; }
 
-namespace {
-
-// As IntersectRect, without a call into the system for each of the page's
-// sprites at every compose.
-bool Intersect(RECT& area, const RECT& other)
-{
-    area = RECT{area.left > other.left ? area.left : other.left, area.top > other.top ? area.top : other.top,
-                area.right < other.right ? area.right : other.right,
-                area.bottom < other.bottom ? area.bottom : other.bottom};
-    if (area.left < area.right && area.top < area.bottom)
-        return true;
-    area = RECT{0, 0, 0, 0};
-    return false;
-}
-
-}  // namespace
-
-bool CSprite::ClipToDestination(RECT& area, const CPackedDIB& destination, const RECT* clip)
-{
-    if (clip != nullptr && !Intersect(area, *clip))
-        return false;
-    return Intersect(area, RECT{0, 0, destination.CPackedDIB::Width(), destination.CPackedDIB::Height()});
-}
-
 void CSprite::Draw(CPackedDIB& destination, const RECT* clip)
 {
     // Its own rectangle and flag without virtual calls: every page's compose

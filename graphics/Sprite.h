@@ -40,7 +40,11 @@ public:
     ~CSprite() override;
     LONG Height() const override { return CPackedDIB::Height(); }
     LONG Width() const override { return CPackedDIB::Width(); }
-    RECT GetRect() const override { return RECT{m_x, m_y, m_x + Width(), m_y + Height()}; }
+    // Without virtual calls: a sprite is as wide and high as its pixels.
+    RECT GetRect() const override
+    {
+        return RECT{m_x, m_y, m_x + CPackedDIB::Width(), m_y + CPackedDIB::Height()};
+    }
     virtual int32_t GetX() const;
     virtual int32_t GetY() const;
     virtual int32_t GetLayer() const;
@@ -93,8 +97,14 @@ protected:
 
     // The sprite's rectangle `area` cut to the clip (when given) and to the
     // destination, so that no clip can make a copy reach outside it; false
-    // when nothing is left.
-    static bool ClipToDestination(RECT& area, const CPackedDIB& destination, const RECT* clip);
+    // when nothing is left. Inline: every compose asks each of up to a
+    // hundred sprites, most of them outside the area.
+    static bool ClipToDestination(RECT& area, const CPackedDIB& destination, const RECT* clip)
+    {
+        if (clip != nullptr && !Intersect(area, *clip))
+            return false;
+        return Intersect(area, RECT{0, 0, destination.CPackedDIB::Width(), destination.CPackedDIB::Height()});
+    }
 
     int32_t m_x = 0;
     int32_t m_y = 0;
@@ -107,6 +117,18 @@ protected:
     bool m_bFlipped = false;
 
 private:
+    // As IntersectRect, without a call into the system.
+    static bool Intersect(RECT& area, const RECT& other)
+    {
+        area = RECT{area.left > other.left ? area.left : other.left, area.top > other.top ? area.top : other.top,
+                    area.right < other.right ? area.right : other.right,
+                    area.bottom < other.bottom ? area.bottom : other.bottom};
+        if (area.left < area.right && area.top < area.bottom)
+            return true;
+        area = RECT{0, 0, 0, 0};
+        return false;
+    }
+
     void TakeImage(std::shared_ptr<const CKeyedImage> image);
 
     std::shared_ptr<const CKeyedImage> m_pImage;

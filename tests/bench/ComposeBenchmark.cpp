@@ -15,7 +15,10 @@
 //   tools/wine-run build/tests/bench/compose_benchmark.exe
 //
 // PLAKORA_BENCH_ONLY=drag in the environment measures only the drag figures
-// and their parts, for quicker experiments.
+// and their parts, for quicker experiments. PLAKORA_BENCH_DRAG_CALLS=n only
+// composes the drag rectangle n times, for a counter such as perf stat's
+// instructions, which the machine's load does not change: the difference
+// between two counts over the difference of their n is one compose.
 
 #include "bench/PerCall.h"
 #include "common/TempFolder.h"
@@ -144,6 +147,11 @@ int main()
                           [&] { view.Compose(nullptr); });
 
     const RECT drag = {300, 200, 450, 350};
+    if (const char* calls = std::getenv("PLAKORA_BENCH_DRAG_CALLS")) {
+        for (int call = std::atoi(calls); call > 0; --call)
+            view.Compose(&drag);
+        return 0;
+    }
     const size_t dragBytes = TouchedBytes(document.GetSprites(), drag);
     std::printf("drag_touched_bytes: %u\n", static_cast<unsigned>(dragBytes));
     CompareWithMemcpy("drag_compose_us", "drag_compose_vs_memcpy_touched", dragBytes, [&] { view.Compose(&drag); });
