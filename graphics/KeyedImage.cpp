@@ -6,20 +6,20 @@
 
 void CopyKeyedRowsSse2(const KeyedRows& rows) { CopyKeyedRows<CopyRun>(rows); }
 
-namespace {
+void CopyPlainRowsSse2(const PlainRows& rows) { CopyPlainRows<CopyRun>(rows); }
 
-void CopyRunSse2(BYTE* to, const BYTE* from, size_t bytes) { CopyRun(to, from, bytes); }
+namespace {
 
 struct RunCopiers
 {
     void (*rows)(const KeyedRows&);
-    void (*run)(BYTE*, const BYTE*, size_t);
+    void (*plain)(const PlainRows&);
 };
 
 RunCopiers CopiersFor(CKeyedImage::RunCopier copier)
 {
-    return copier == CKeyedImage::RunCopier::kAvx2 ? RunCopiers{CopyKeyedRowsAvx2, CopyRunAvx2}
-                                                    : RunCopiers{CopyKeyedRowsSse2, CopyRunSse2};
+    return copier == CKeyedImage::RunCopier::kAvx2 ? RunCopiers{CopyKeyedRowsAvx2, CopyPlainRowsAvx2}
+                                                    : RunCopiers{CopyKeyedRowsSse2, CopyPlainRowsSse2};
 }
 
 // Chosen at first use, so that no copy made while other files start up can
@@ -32,7 +32,7 @@ RunCopiers& Chosen()
 
 }  // namespace
 
-void CopyRowBytes(BYTE* to, const BYTE* from, size_t bytes) { Chosen().run(to, from, bytes); }
+void CopyPlainRows(const PlainRows& rows) { Chosen().plain(rows); }
 
 bool CKeyedImage::ProcessorHas(RunCopier copier)
 {

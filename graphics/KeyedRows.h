@@ -76,9 +76,32 @@ inline void CopyKeyedRows(const KeyedRows& rows)
     }
 }
 
+// A plain copy of `count` rows of `bytes` each, the first rows given, each
+// row after them a stride on in memory. Source and destination must not
+// overlap.
+struct PlainRows
+{
+    const BYTE* sourceRow;
+    size_t sourceStride;
+    BYTE* destRow;
+    size_t destStride;
+    size_t bytes;
+    LONG count;
+};
+
+template <void (*Copy)(BYTE*, const BYTE*, size_t)>
+inline void CopyPlainRows(const PlainRows& rows)
+{
+    const BYTE* sourceRow = rows.sourceRow;
+    BYTE* destRow = rows.destRow;
+    for (LONG count = rows.count; count > 0; --count, sourceRow += rows.sourceStride, destRow += rows.destStride)
+        Copy(destRow, sourceRow, rows.bytes);
+}
+
 void CopyKeyedRowsSse2(const KeyedRows& rows);
 void CopyKeyedRowsAvx2(const KeyedRows& rows);
-void CopyRunAvx2(BYTE* to, const BYTE* from, size_t bytes);
-// A whole row's bytes, by the same instructions as the keyed copies (see
-// CKeyedImage::Use); source and destination must not overlap.
-void CopyRowBytes(BYTE* to, const BYTE* from, size_t bytes);
+void CopyPlainRowsSse2(const PlainRows& rows);
+void CopyPlainRowsAvx2(const PlainRows& rows);
+// Plain rows by the same instructions as the keyed copies (see
+// CKeyedImage::Use).
+void CopyPlainRows(const PlainRows& rows);

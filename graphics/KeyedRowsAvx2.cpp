@@ -50,4 +50,4 @@ inline void CopyLongRun(BYTE* to, const BYTE* from, size_t bytes)
 
 void CopyKeyedRowsAvx2(const KeyedRows& rows) { CopyKeyedRows<CopyRunWide>(rows); }
 
-void CopyRunAvx2(BYTE* to, const BYTE* from, size_t bytes) { CopyLongRun(to, from, bytes); }
+void CopyPlainRowsAvx2(const PlainRows& rows) { CopyPlainRows<CopyLongRun>(rows); }

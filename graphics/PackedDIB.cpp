@@ -254,25 +254,33 @@ void CPackedDIB::CopyRows(CPackedDIB* destination, LONG destX, LONG destY, LONG 
     // The first column read: the leftmost one, or the rightmost when mirrored.
     const long long firstRead =
         mirrored ? 1LL * Width() - 1 - sourceX - span.firstColumn : 1LL * sourceX + span.firstColumn;
-    // Bottom row first, as the rows lie in memory; an image copied onto
-    // itself keeps the top-first order, on which an overlap's result depends.
-    const bool topFirst = destination == this;
     const LONG rows = span.endRow - span.firstRow;
     const LONG sourceBottom = Height() - 1 - sourceY;
     const LONG destBottom = destination->Height() - 1 - destY;
+    // The first pixel read and written in row i of the rectangle.
+    auto sourceAt = [&](LONG i) {
+        return m_pPixels + static_cast<size_t>(sourceBottom - i) * sourceStride + 3 * static_cast<size_t>(firstRead);
+    };
+    auto destAt = [&](LONG i) {
+        return destination->m_pPixels + static_cast<size_t>(destBottom - i) * destStride +
+               3 * static_cast<size_t>(destX + span.firstColumn);
+    };
+    // Bottom row first, as the rows lie in memory; an image copied onto
+    // itself keeps the top-first order, on which an overlap's result depends.
+    const bool topFirst = destination == this;
+    if (!mirrored && colourKey == kNoColourKey && !topFirst) {
+        // Whole rows as one block each.
+        CopyPlainRows(PlainRows{sourceAt(span.endRow - 1), sourceStride, destAt(span.endRow - 1), destStride,
+                                3 * columns, rows});
+        return;
+    }
     for (LONG r = 0; r < rows; ++r) {
         const LONG i = topFirst ? span.firstRow + r : span.endRow - 1 - r;
-        const BYTE* sourcePixel =
-            m_pPixels + static_cast<size_t>(sourceBottom - i) * sourceStride + 3 * static_cast<size_t>(firstRead);
-        BYTE* destPixel = destination->m_pPixels + static_cast<size_t>(destBottom - i) * destStride +
-                          3 * static_cast<size_t>(destX + span.firstColumn);
+        const BYTE* sourcePixel = sourceAt(i);
+        BYTE* destPixel = destAt(i);
         if (!mirrored && colourKey == kNoColourKey) {
-            // Whole rows as one block; memmove when the image is copied onto
-            // itself.
-            if (topFirst)
-                std::memmove(destPixel, sourcePixel, 3 * columns);
-            else
-                CopyRowBytes(destPixel, sourcePixel, 3 * columns);
+            // Onto itself: rows that may overlap.
+            std::memmove(destPixel, sourcePixel, 3 * columns);
             continue;
         }
         const ptrdiff_t step = mirrored ? -3 : 3;
