@@ -143,6 +143,7 @@ void CKeyedImage::Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG wid
                             sourceY + lastRow,
                             3 * firstColumn,
                             3 * endColumn,
+                            3 * m_pImage->CPackedDIB::Width(),
                             m_pImage->PixelAddress(firstColumn, sourceY + lastRow),
                             m_pImage->GetStride(),
                             destination.PixelAddress(destX + span.firstColumn, destY + lastRow),

@@ -32,17 +32,21 @@ struct KeyedRows
     const KeyedRow* rowRuns;
     LONG firstRow, lastRow;
     LONG firstByte, endByte;
+    // 3 x the source image's width: the end of every run.
+    LONG rowBytes;
     const BYTE* sourceRow;
     size_t sourceStride;
     BYTE* destRow;
     size_t destStride;
 };
 
-template <void (*Copy)(BYTE*, const BYTE*, size_t)>
+// A run cut to the copy's bytes; a side the copy does not cut needs no
+// clamping, as every run lies inside its row.
+template <void (*Copy)(BYTE*, const BYTE*, size_t), bool kCutLeft = true, bool kCutRight = true>
 inline void CopyClippedRun(const KeyedRun& run, LONG firstByte, LONG endByte, BYTE* destRow, const BYTE* sourceRow)
 {
-    const LONG begin = run.begin > firstByte ? run.begin : firstByte;
-    const LONG stop = run.end < endByte ? run.end : endByte;
+    const LONG begin = kCutLeft && run.begin < firstByte ? firstByte : run.begin;
+    const LONG stop = kCutRight && run.end > endByte ? endByte : run.end;
     if (begin < stop)
         Copy(destRow + (begin - firstByte), sourceRow + (begin - firstByte), static_cast<size_t>(stop - begin));
 }
@@ -57,8 +61,8 @@ __attribute__((noinline)) void CopyFurtherRuns(const KeyedRun* run, const KeyedR
         CopyClippedRun<Copy>(*run, firstByte, endByte, destRow, sourceRow);
 }
 
-template <void (*Copy)(BYTE*, const BYTE*, size_t)>
-inline void CopyKeyedRows(const KeyedRows& rows)
+template <void (*Copy)(BYTE*, const BYTE*, size_t), bool kCutLeft, bool kCutRight>
+inline void CopyKeyedRowsCut(const KeyedRows& rows)
 {
     const LONG firstByte = rows.firstByte;
     const LONG endByte = rows.endByte;
@@ -69,11 +73,28 @@ inline void CopyKeyedRows(const KeyedRows& rows)
     const KeyedRow* row = rows.rowRuns + rows.lastRow;
     for (LONG count = rows.lastRow - rows.firstRow + 1; count > 0;
          --count, --row, sourceRow += sourceStride, destRow += destStride) {
-        CopyClippedRun<Copy>(row->first, firstByte, endByte, destRow, sourceRow);
+        CopyClippedRun<Copy, kCutLeft, kCutRight>(row->first, firstByte, endByte, destRow, sourceRow);
         if (row->moreCount != 0)
             CopyFurtherRuns<Copy>(rows.runs + row->more, rows.runs + row->more + row->moreCount, firstByte, endByte,
                                   destRow, sourceRow);
     }
+}
+
+// The row loop made for each pair of sides cut or not, so that every row
+// clamps only where the copy is cut.
+template <void (*Copy)(BYTE*, const BYTE*, size_t)>
+inline void CopyKeyedRows(const KeyedRows& rows)
+{
+    const bool left = rows.firstByte > 0;
+    const bool right = rows.endByte < rows.rowBytes;
+    if (left && right)
+        CopyKeyedRowsCut<Copy, true, true>(rows);
+    else if (left)
+        CopyKeyedRowsCut<Copy, true, false>(rows);
+    else if (right)
+        CopyKeyedRowsCut<Copy, false, true>(rows);
+    else
+        CopyKeyedRowsCut<Copy, false, false>(rows);
 }
 
 // A plain copy of `count` rows of `bytes` each, the first rows given, each
