@@ -144,6 +144,7 @@ void CKeyedImage::Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG wid
                             3 * firstColumn,
                             3 * endColumn,
                             3 * m_pImage->CPackedDIB::Width(),
+                            !m_runs.empty(),
                             m_pImage->PixelAddress(firstColumn, sourceY + lastRow),
                             m_pImage->GetStride(),
                             destination.PixelAddress(destX + span.firstColumn, destY + lastRow),

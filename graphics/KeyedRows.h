@@ -34,6 +34,8 @@ struct KeyedRows
     LONG firstByte, endByte;
     // 3 x the source image's width: the end of every run.
     LONG rowBytes;
+    // Whether any row has runs after its first.
+    bool anyMore;
     const BYTE* sourceRow;
     size_t sourceStride;
     BYTE* destRow;
@@ -61,8 +63,10 @@ __attribute__((noinline)) void CopyFurtherRuns(const KeyedRun* run, const KeyedR
         CopyClippedRun<Copy>(*run, firstByte, endByte, destRow, sourceRow);
 }
 
-template <void (*Copy)(BYTE*, const BYTE*, size_t), bool kCutLeft, bool kCutRight>
-inline void CopyKeyedRowsCut(const KeyedRows& rows)
+// The row loop for a copy that does or does not cut each side, of an image
+// whose rows do or do not have further runs.
+template <void (*Copy)(BYTE*, const BYTE*, size_t), bool kCutLeft, bool kCutRight, bool kMore>
+void CopyKeyedRowsAs(const KeyedRows& rows)
 {
     const LONG firstByte = rows.firstByte;
     const LONG endByte = rows.endByte;
@@ -74,27 +78,26 @@ inline void CopyKeyedRowsCut(const KeyedRows& rows)
     for (LONG count = rows.lastRow - rows.firstRow + 1; count > 0;
          --count, --row, sourceRow += sourceStride, destRow += destStride) {
         CopyClippedRun<Copy, kCutLeft, kCutRight>(row->first, firstByte, endByte, destRow, sourceRow);
-        if (row->moreCount != 0)
+        if (kMore && row->moreCount != 0)
             CopyFurtherRuns<Copy>(rows.runs + row->more, rows.runs + row->more + row->moreCount, firstByte, endByte,
                                   destRow, sourceRow);
     }
 }
 
-// The row loop made for each pair of sides cut or not, so that every row
-// clamps only where the copy is cut.
+// Each row does only the work its copy needs: clamping on the sides that
+// are cut, looking for further runs where the image has any.
 template <void (*Copy)(BYTE*, const BYTE*, size_t)>
 inline void CopyKeyedRows(const KeyedRows& rows)
 {
-    const bool left = rows.firstByte > 0;
-    const bool right = rows.endByte < rows.rowBytes;
-    if (left && right)
-        CopyKeyedRowsCut<Copy, true, true>(rows);
-    else if (left)
-        CopyKeyedRowsCut<Copy, true, false>(rows);
-    else if (right)
-        CopyKeyedRowsCut<Copy, false, true>(rows);
-    else
-        CopyKeyedRowsCut<Copy, false, false>(rows);
+    using Loop = void (*)(const KeyedRows&);
+    static constexpr Loop kLoops[2][2][2] = {
+        {{CopyKeyedRowsAs<Copy, false, false, false>, CopyKeyedRowsAs<Copy, false, false, true>},
+         {CopyKeyedRowsAs<Copy, false, true, false>, CopyKeyedRowsAs<Copy, false, true, true>}},
+        {{CopyKeyedRowsAs<Copy, true, false, false>, CopyKeyedRowsAs<Copy, true, false, true>},
+         {CopyKeyedRowsAs<Copy, true, true, false>, CopyKeyedRowsAs<Copy, true, true, true>}}};
+    const bool cutLeft = rows.firstByte > 0;
+    const bool cutRight = rows.endByte < rows.rowBytes;
+    kLoops[cutLeft][cutRight][rows.anyMore](rows);
 }
 
 // A plain copy of `count` rows of `bytes` each, the first rows given, each
