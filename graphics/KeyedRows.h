@@ -1,8 +1,8 @@
 #pragma once
 
-// Only for the graphics library: the row loop of a keyed run copy and the
-// copy of a plain row, built once for SSE2 and once for AVX2, the processor
-// choosing at run time.
+// Only for the graphics library: the row loops of a keyed run copy and of a
+// plain copy, built once for SSE2 and once for AVX2, the processor choosing
+// at run time.
 
 #include <windows.h>
 
