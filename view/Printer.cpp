@@ -19,7 +19,9 @@ BOOL CPrintSystem::PrintDlg(PRINTDLGA& data)
     using PrintDlgCall = BOOL(WINAPI*)(PRINTDLGA*);
     static const PrintDlgCall printDlg = [] {
         const HMODULE library = ::LoadLibraryA("comdlg32.dll");
-        return library != nullptr ? reinterpret_cast<PrintDlgCall>(reinterpret_cast<void*>(::GetProcAddress(library, "PrintDlgA"))) : nullptr;
+        if (library == nullptr)
+            return PrintDlgCall{nullptr};
+        return reinterpret_cast<PrintDlgCall>(reinterpret_cast<void*>(::GetProcAddress(library, "PrintDlgA")));
     }();
     return printDlg != nullptr && printDlg(&data);
 }
