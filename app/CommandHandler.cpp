@@ -15,7 +15,7 @@
 #include "graphics/GdiGuards.h"
 #include "pages/Catalogue.h"
 #include "support/Initialization.h"
-#include "support/Log.h"
+#include "base/Log.h"
 #include "view/Printer.h"
 
 namespace {

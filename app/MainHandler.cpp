@@ -14,10 +14,10 @@
 #include "controls/KeyPress.h"
 #include "files/File.h"
 #include "support/CheckFile.h"
-#include "support/FileManager.h"
-#include "support/Guard.h"
+#include "base/FileManager.h"
+#include "base/Guard.h"
 #include "support/Initialization.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 #include "app/PageObjects.h"
 #include "controls/CursorSet.h"
 #include "pages/Layout.h"
-#include "support/Guard.h"
+#include "base/Guard.h"
 
 std::unique_ptr<CWindowTemplate> g_pPageWindow;
 

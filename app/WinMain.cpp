@@ -9,7 +9,7 @@
 #include "pages/Catalogue.h"
 #include "pages/Layout.h"
 #include "pages/PageSelector.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <windows.h>
 

@@ -2,7 +2,7 @@
 
 #include "audio/MidiOutDevice.h"
 #include "audio/MultimediaTimer.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 const char* const kMidiSongNames[1] = {"Plakora2.mid"};
 

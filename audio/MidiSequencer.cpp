@@ -1,7 +1,7 @@
 #include "audio/MidiSequencer.h"
 
-#include "support/Guard.h"
-#include "support/Log.h"
+#include "base/Guard.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "audio/MultimediaTimer.h"
 
-#include "support/Guard.h"
+#include "base/Guard.h"
 
 CMultimediaTimer::~CMultimediaTimer()
 {

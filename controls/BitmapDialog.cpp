@@ -1,7 +1,7 @@
 #include "controls/BitmapDialog.h"
 
 #include "graphics/GdiGuards.h"
-#include "support/Guard.h"
+#include "base/Guard.h"
 
 #include <algorithm>
 #include <cstring>

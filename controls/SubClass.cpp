@@ -2,8 +2,8 @@
 
 #include "controls/CursorSet.h"
 #include "pages/Layout.h"
-#include "support/Guard.h"
-#include "support/Log.h"
+#include "base/Guard.h"
+#include "base/Log.h"
 
 namespace {
 

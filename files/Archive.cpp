@@ -1,6 +1,6 @@
 #include "files/Archive.h"
 
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #include "files/File.h"
 
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "files/SafeSave.h"
 
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <windows.h>
 

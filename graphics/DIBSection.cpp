@@ -2,7 +2,7 @@
 
 #include "graphics/GdiGuards.h"
 #include "graphics/ImageFileForm.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #include "graphics/FrameSprite.h"
 
-#include "support/Log.h"
+#include "base/Log.h"
 
 CFrameSprite::CFrameSprite(int32_t serial, int32_t number)
     : CSprite(serial, number, nullptr), m_frameHeight(Height()), m_frameWidth(Width())

@@ -3,7 +3,7 @@
 #include "files/File.h"
 #include "graphics/ImageFileForm.h"
 #include "graphics/KeyedRows.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "graphics/Sprite.h"
 
 #include "graphics/SharedImages.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "graphics/SharedImages.h"
 #include "pages/Catalogue.h"
 #include "pages/PageSelector.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "pages/AnimDocBase.h"
 
 #include "graphics/FrameSprite.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 CAnimDocBase::~CAnimDocBase() = default;
 

@@ -1,6 +1,6 @@
 #include "pages/SpriteList.h"
 
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <algorithm>
 

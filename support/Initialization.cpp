@@ -1,7 +1,7 @@
 #include "support/Initialization.h"
 
 #include "files/SafeSave.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 int g_flipHint = 1;
 int g_removeHint = 1;

@@ -2,7 +2,7 @@
 
 #include "audio/SoundEffect.h"
 #include "controls/CursorSet.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 CAnimView::~CAnimView() = default;
 

@@ -1,6 +1,6 @@
 #include "view/DisplayMode.h"
 
-#include "support/Log.h"
+#include "base/Log.h"
 
 CDisplayMode::CDisplayMode(Factory factory) : m_factory(factory) {}
 

@@ -1,7 +1,7 @@
 #include "view/OffScreenBufferView.h"
 
 #include "graphics/GdiGuards.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <cstring>
 #include <iterator>

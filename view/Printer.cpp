@@ -1,6 +1,6 @@
 #include "view/Printer.h"
 
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "audio/MidiOutPort.h"
 #include "audio/TickTimer.h"
 #include "common/TempFolder.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <windows.h>
 

@@ -26,7 +26,7 @@
 #include "pages/AnimDoc.h"
 #include "pages/Catalogue.h"
 #include "pages/PageSelector.h"
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 #include "view/AnimView.h"
 
 #include <windows.h>

@@ -10,7 +10,7 @@
 #include "controls/ButtonFace.h"
 #include "files/File.h"
 #include "pages/Catalogue.h"
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 
 #include <windows.h>
 

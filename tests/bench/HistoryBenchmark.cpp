@@ -9,7 +9,7 @@
 #include "graphics/ImageFixtures.h"
 #include "pages/AnimDoc.h"
 #include "pages/Catalogue.h"
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 #include "view/AnimView.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 // The guard every procedure the system calls runs through.
 #include "controls/SubClass.h"
-#include "support/Guard.h"
+#include "base/Guard.h"
 
 #include "common/TempFolder.h"
 #include "common/TestFiles.h"

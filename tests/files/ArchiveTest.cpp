@@ -1,7 +1,7 @@
 #include "files/Archive.h"
 
 #include "common/TempFolder.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "files/File.h"
 
 #include "common/TempFolder.h"
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 
 #include <gtest/gtest.h>
 

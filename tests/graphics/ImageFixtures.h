@@ -5,7 +5,7 @@
 
 #include "files/FileBase.h"
 #include "graphics/PackedDIB.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include "common/TempFolder.h"
 #include "common/TestFiles.h"

@@ -3,7 +3,7 @@
 
 #include "files/File.h"
 #include "graphics/ImageFixtures.h"
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 
 #include "common/Heaps.h"
 

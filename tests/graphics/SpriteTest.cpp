@@ -1,7 +1,7 @@
 #include "graphics/Sprite.h"
 
 #include "graphics/ImageFixtures.h"
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 
 #include <gtest/gtest.h>
 

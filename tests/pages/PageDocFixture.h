@@ -5,7 +5,7 @@
 #include "pages/AnimDoc.h"
 #include "pages/Catalogue.h"
 #include "pages/PageSelector.h"
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 
 #include <gtest/gtest.h>
 

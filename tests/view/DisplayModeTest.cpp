@@ -2,7 +2,7 @@
 
 #include "common/TempFolder.h"
 #include "common/TestFiles.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "graphics/ImageFixtures.h"
 #include "pages/AnimDocBase.h"
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 
 #include <gtest/gtest.h>
 

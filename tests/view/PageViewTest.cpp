@@ -3,7 +3,7 @@
 #include "controls/CursorSet.h"
 #include "graphics/ImageFixtures.h"
 #include "pages/AnimDocBase.h"
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 
 #include <gtest/gtest.h>
 

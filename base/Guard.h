@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <exception>
 

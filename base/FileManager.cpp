@@ -1,6 +1,6 @@
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <windows.h>
 

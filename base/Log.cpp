@@ -1,4 +1,4 @@
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <windows.h>
 #include <mmsystem.h>

@@ -1,7 +1,7 @@
-#include "support/FileManager.h"
+#include "base/FileManager.h"
 
 #include "common/TempFolder.h"
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include <gtest/gtest.h>
 

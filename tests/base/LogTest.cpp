@@ -1,4 +1,4 @@
-#include "support/Log.h"
+#include "base/Log.h"
 
 #include "common/TempFolder.h"
 
