@@ -3,11 +3,13 @@
 #include "app/Hints.h"
 #include "app/PageObjects.h"
 #include "app/PageWindow.h"
+#include "controls/BitmapDialog.h"
 #include "controls/ButtonGroups.h"
 #include "controls/DrawRules.h"
 #include "controls/KeyPress.h"
 #include "controls/SubClass.h"
 #include "pages/Catalogue.h"
+#include "pages/Layout.h"
 #include "pages/PageSelector.h"
 #include "support/Initialization.h"
 
@@ -15,11 +17,12 @@ CAlbumScreen g_albumScreen;
 
 namespace {
 
+// The bars round the page window.
 const POINT kTopBar = {0, 0};
-const POINT kBottomBar = {0, 678};
-const POINT kLeftBar = {0, 90};
-const POINT kRightBar = {934, 90};
-const POINT kPageLabel = {414, 705};
+const POINT kBottomBar = {0, kPageTop + kPageHeight};
+const POINT kLeftBar = {0, kPageTop};
+const POINT kRightBar = {kPageLeft + kPageWidth, kPageTop};
+const POINT kPageLabel = {kPageLabelLeft, kPageLabelTop};
 // How long a key keeps its button shown pressed.
 const DWORD kKeyPressMs = 125;
 
@@ -90,7 +93,7 @@ void CAlbumScreen::Paint(HDC dc)
     m_sideBars.DrawCell(dc, 0, kLeftBar);
     m_sideBars.DrawCell(dc, 1, kRightBar);
     DrawPageLabel(dc);
-    const HWND pageWindow = PageWindowHandle();
+    const HWND pageWindow = GetPageWindow();
     if (pageWindow != nullptr)
         g_pageView.Repaint(pageWindow);
 }
@@ -102,6 +105,8 @@ void CAlbumScreen::DrawPageLabel(HDC dc)
 
 void CAlbumScreen::CreateControls(HWND mainWindow)
 {
+    if (m_pPageWindow == nullptr)
+        m_pPageWindow = CreatePageWindow(mainWindow);
     g_toolButtons.CreateButtons(mainWindow, g_toolButtonLayout);
     g_toolButtons.SubclassAll();
     g_tabButtons.CreateButtons(mainWindow, g_tabButtonLayout);
@@ -111,18 +116,13 @@ void CAlbumScreen::CreateControls(HWND mainWindow)
     InvalidateClient(mainWindow);
 }
 
-void CAlbumScreen::DestroyControls()
-{
-    // The album's buttons live as long as the main window.
-}
-
 void CAlbumScreen::DrawItem(const DRAWITEMSTRUCT* item, int identifier)
 {
     int requested = kDrawNothing;
     if (IsMomentaryTool(identifier))
         requested = MomentaryRequest(*item);
     else if (identifier == IDM_FLIP || identifier == IDM_REMOVE)
-        requested = StayDownRequest(*item, identifier, m_chosenTool, m_focusedTool, m_toolPressedInside);
+        requested = StayDownRequest(*item, identifier, g_pageHand.GetChosenToolButton(), m_focusedTool, m_toolPressedInside);
     else if (IsSetTab(identifier))
         requested = StayDownRequest(*item, identifier, m_currentSetTab, m_focusedTab, m_tabPressedInside);
     if (requested == kDrawNothing)
@@ -148,35 +148,22 @@ int CAlbumScreen::PaletteSticker(int identifier) const
     return StickerNumber(m_currentSetTab - IDM_SET_1, identifier - IDM_PALETTE_1);
 }
 
-void CAlbumScreen::ReleasePaletteChoice()
+void CAlbumScreen::ReleasePaletteButton(int identifier)
 {
-    if (m_chosenPalette == kNoIdentifier)
-        return;
-    const HWND button = PaletteButtonWindow(m_chosenPalette);
+    const HWND button = PaletteButtonWindow(identifier);
     // A highlight from the program draws a palette button released; the
     // leave makes its procedure forget the chosen look too, which the next
     // repaint would otherwise draw again beside the next chosen button.
     SetHighlight(button, TRUE);
     ::SendMessageA(button, WM_MOUSELEAVE, 0, 0);
-    m_chosenPalette = kNoIdentifier;
 }
 
-void CAlbumScreen::EndToolMode()
+void CAlbumScreen::ReleaseToolButton(int identifier)
 {
-    SetToolMode(kNoIdentifier);
+    SetHighlight(ToolButtonWindow(identifier), TRUE);
 }
 
-void CAlbumScreen::ShowMoveHintOnce(HWND owner)
-{
-    ShowHintOnce(g_moveHint, owner, "MoveStkrDialogBkg");
-}
-
-void CAlbumScreen::ShowNewStickerHintOnce(HWND owner)
-{
-    ShowHintOnce(g_newStickerHint, owner, "NewStkrDialogBkg");
-}
-
-void CAlbumScreen::ShowChosenTool(int identifier)
+void CAlbumScreen::ShowToolButton(int identifier)
 {
     // A hint's dialog took the focus and gave it back before the tool was
     // chosen: drawn again now, the button shows that it is.
@@ -186,11 +173,14 @@ void CAlbumScreen::ShowChosenTool(int identifier)
         ::InvalidateRect(button, nullptr, FALSE);
 }
 
-void CAlbumScreen::SetToolMode(int identifier)
+void CAlbumScreen::ShowHint(HWND owner, int& flag, const char* faceName)
 {
-    if (m_chosenTool != kNoIdentifier && m_chosenTool != identifier)
-        SetHighlight(ToolButtonWindow(m_chosenTool), TRUE);
-    m_chosenTool = identifier;
+    ShowHintOnce(flag, owner, faceName);
+}
+
+void CAlbumScreen::ShowPageFull(HWND owner)
+{
+    ShowBitmapDialog(owner, kInfoDialogLayout, OkDialogProc, "NoMoreDialogBkg");
 }
 
 void CAlbumScreen::PressButton(HWND mainWindow, int identifier)
@@ -200,11 +190,11 @@ void CAlbumScreen::PressButton(HWND mainWindow, int identifier)
 
 void CAlbumScreen::ToggleToolButton(HWND mainWindow, int identifier)
 {
-    SetToolMode(identifier);
+    SetFocusedTool(kNoIdentifier);
+    g_pageHand.ArmTool(mainWindow, identifier);
     // Highlighted and at once let go, the button draws itself as the chosen
     // tool.
     const HWND button = ToolButtonWindow(identifier);
     SetHighlight(button, TRUE);
     SetHighlight(button, FALSE);
-    ::PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(identifier, 0), 0);
 }

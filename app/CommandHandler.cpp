@@ -1,28 +1,20 @@
 #include "app/CommandHandler.h"
 
 #include "app/AlbumScreen.h"
-#include "app/MainHandler.h"
 #include "app/Messages.h"
-#include "app/TitleScreen.h"
-#include "app/Hints.h"
 #include "app/PageObjects.h"
-#include "app/PageWindow.h"
+#include "app/ShellState.h"
+#include "app/TitleScreen.h"
 #include "audio/SoundEffect.h"
 #include "controls/BitmapDialog.h"
 #include "controls/ButtonGroups.h"
-#include "controls/CursorSet.h"
 #include "controls/SubClass.h"
 #include "graphics/GdiGuards.h"
 #include "pages/Catalogue.h"
-#include "support/Initialization.h"
 #include "base/Log.h"
 #include "view/Printer.h"
 
 namespace {
-
-// A page holds at most 100 stickers besides its four corner pieces.
-const int32_t kPageSpriteLimit = 104;
-const int32_t kCornerPieceSprites = 4;
 
 // Every command but start and quit gives the keys back to the main window,
 // so the button just clicked does not keep them.
@@ -39,7 +31,7 @@ LRESULT OnStart(HWND mainWindow)
     // The page window and the album's buttons come on the next pass of the loop.
     ::PostMessageA(mainWindow, MSG_CREATE_PAGE_WINDOW, 0, 0);
     g_titleScreen.DestroyControls();
-    g_mainHandler.SetPhase(CMainHandler::kAlbumStarting);
+    g_shellState.phase = kAlbumStarting;
     return 1;
 }
 
@@ -50,7 +42,7 @@ LRESULT OnSet(HWND mainWindow, int identifier)
         // A highlight from the program draws a tab released.
         ::SendMessageA(SetTabWindow(g_albumScreen.GetCurrentSetTab()), BM_SETSTATE, TRUE, 0);
         g_albumScreen.SetCurrentSetTab(identifier);
-        g_albumScreen.ReleasePaletteChoice();
+        g_pageHand.ReleasePaletteChoice();
         // Reset, drawn, reset: whatever its highlight was, each button
         // redraws with the new set's face in its released look.
         for (int i = 0; i < CPaletteButtons::kWindowCount; ++i) {
@@ -66,9 +58,10 @@ LRESULT OnSet(HWND mainWindow, int identifier)
 LRESULT OnPrint(HWND mainWindow)
 {
     WriteLog("IDM_PRINT  %i", IDM_PRINT);
+    // What is in hand is stuck or gone before the page is saved.
+    g_pageHand.EndCarry(CPageHand::kInterrupted);
     g_pageDocument.SwitchPage(CAnimDoc::kSame);
     {
-        g_pageView.DropCarry();
         // The whole job, the choice of printer included, runs here.
         CPrinter job(mainWindow, "Plakora: Printing", g_pageView);
         ::SetFocus(mainWindow);
@@ -79,10 +72,7 @@ LRESULT OnPrint(HWND mainWindow)
 
 LRESULT OnClear(HWND mainWindow)
 {
-    g_albumScreen.SetToolMode(kNoIdentifier);
-    if (g_pageDocument.GetSprites().Count() > kCornerPieceSprites)
-        PlaySoundEffect(mainWindow, SoundEffect::Clear);
-    g_pageView.ClearAll();
+    g_pageHand.ClearPage(mainWindow);
     g_pageDocument.SwitchPage(CAnimDoc::kSame);
     return Done(mainWindow);
 }
@@ -90,28 +80,22 @@ LRESULT OnClear(HWND mainWindow)
 LRESULT OnTool(HWND mainWindow, int identifier)
 {
     g_albumScreen.SetFocusedTool(kNoIdentifier);
-    if (identifier == IDM_FLIP)
-        ShowHintOnce(g_flipHint, mainWindow, "FlipStkrDialogBkg");
-    else
-        ShowHintOnce(g_removeHint, mainWindow, "RemoveStkrDialogBkg");
-    g_albumScreen.ReleasePaletteChoice();
-    g_albumScreen.SetToolMode(identifier);
-    g_albumScreen.ShowChosenTool(identifier);
-    g_cursorSet.SetCursorState(identifier == IDM_FLIP ? CCursorSet::kFlipTool : CCursorSet::kRemoveTool);
+    g_pageHand.ArmTool(mainWindow, identifier);
     return Done(mainWindow);
 }
 
 LRESULT OnInfo(HWND mainWindow)
 {
     WriteLog("IDM_INFO");
+    g_pageHand.EndCarry(CPageHand::kInterrupted);
     g_pageDocument.SwitchPage(CAnimDoc::kSame);
-    g_pageView.DropCarry();
     ShowBitmapDialog(mainWindow, kInfoDialogLayout, OkDialogProc, "AboutDialogBkg");
     return Done(mainWindow);
 }
 
 LRESULT OnTurnPage(HWND mainWindow, int identifier)
 {
+    g_pageHand.EndCarry(CPageHand::kInterrupted);
     g_pageDocument.SwitchPage(identifier == IDM_PREV_PAGE ? CAnimDoc::kPrevious : CAnimDoc::kNext);
     {
         CWindowDC dc(mainWindow);
@@ -124,40 +108,13 @@ LRESULT OnTurnPage(HWND mainWindow, int identifier)
 // sticks it; dragged out of its button it is stuck where the button is let go.
 LRESULT OnPalette(HWND mainWindow, int identifier, bool dragged)
 {
-    g_albumScreen.SetToolMode(kNoIdentifier);
     if (dragged) {
         // The button holds the mouse until the page window takes it; a
         // notice must have it now.
         ::ReleaseCapture();
     }
-    if (g_pageDocument.GetSprites().Count() >= kPageSpriteLimit) {
-        ShowBitmapDialog(mainWindow, kInfoDialogLayout, OkDialogProc, "NoMoreDialogBkg");
-        g_albumScreen.SetChosenPalette(identifier);
-        g_albumScreen.ReleasePaletteChoice();
-        return Done(mainWindow);
-    }
-    if (g_albumScreen.GetChosenPalette() != identifier)
-        g_albumScreen.ReleasePaletteChoice();
-    g_albumScreen.SetChosenPalette(identifier);
-    PlaySoundEffect(mainWindow, SoundEffect::Peel);
-    if (!dragged)
-        ShowHintOnce(g_newStickerHint, mainWindow, "NewStkrDialogBkg");
-
-    const HWND pageWindow = PageWindowHandle();
-    POINT at;
-    ::GetCursorPos(&at);
-    ::ScreenToClient(pageWindow, &at);
     const int number = g_albumScreen.PaletteSticker(identifier);
-    CSprite* sprite = g_pageDocument.AddSprite(StickerImageName(number), number, &at);
-    if (sprite == nullptr) {
-        // Nothing to drag: the drag leaves no chosen button.
-        if (dragged)
-            g_albumScreen.ReleasePaletteChoice();
-    } else if (dragged) {
-        g_pageView.BeginPaletteDrag(pageWindow, at.x, at.y, sprite);
-    } else {
-        g_pageView.BeginCarry(pageWindow, at.x, at.y, sprite);
-    }
+    g_pageHand.TakeFromPalette(g_albumScreen.GetPageWindow(), identifier, StickerImageName(number), number, dragged);
     return Done(mainWindow);
 }
 
@@ -165,12 +122,12 @@ LRESULT OnPalette(HWND mainWindow, int identifier, bool dragged)
 
 void UndoPageChange(HWND mainWindow)
 {
-    if (g_pageView.IsCarrying()) {
-        // Only the carry ends (the cursor shown and the palette button
-        // released with it): a new sticker goes as if never taken, a peeled
-        // one back where it was.
-        g_pageView.DropCarry();
-        g_pageDocument.RevertToLastStep();
+    if (g_pageHand.IsCarrying()) {
+        // Only the carry is undone: it ends as every carry does, and when
+        // that made a step, the step is taken back (a new sticker goes, a
+        // peeled one returns to where it was) and can be redone.
+        if (g_pageHand.EndCarry(CPageHand::kInterrupted) == CPageHand::kStuck && g_pageDocument.Undo())
+            PlaySoundEffect(mainWindow, SoundEffect::Peel);
         return;
     }
     if (g_pageDocument.Undo())
@@ -180,14 +137,14 @@ void UndoPageChange(HWND mainWindow)
 void RedoPageChange(HWND mainWindow)
 {
     // The carried sticker's sprite would not outlive the redo.
-    if (g_pageView.IsCarrying())
+    if (g_pageHand.IsCarrying())
         return;
-    switch (g_pageDocument.Redo(kPageSpriteLimit)) {
+    switch (g_pageDocument.Redo(CPageHand::kPageSpriteLimit)) {
     case CAnimDoc::kRedone:
         PlaySoundEffect(mainWindow, SoundEffect::Stick);
         break;
     case CAnimDoc::kRedoRefused:
-        ShowBitmapDialog(mainWindow, kInfoDialogLayout, OkDialogProc, "NoMoreDialogBkg");
+        g_albumScreen.ShowPageFull(mainWindow);
         ::SetFocus(mainWindow);
         break;
     case CAnimDoc::kNothingToRedo:

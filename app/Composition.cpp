@@ -8,8 +8,10 @@
 void ConnectObjects()
 {
     g_pageView.SetDocument(&g_pageDocument);
-    g_pageView.SetHost(&g_albumScreen);
-    g_pageView.SetCursorSet(&g_cursorSet);
+    g_pageView.SetHost(&g_pageHand);
+    g_pageHand.SetDocument(&g_pageDocument);
+    g_pageHand.SetScreen(&g_albumScreen);
+    g_pageHand.SetCursorSet(&g_cursorSet);
     g_pageDocument.SetView(&g_pageView);
     // Only the album screen has buttons that report to a screen.
     SetButtonScreenLink(&g_albumScreen);

@@ -2,12 +2,11 @@
 
 #include "app/AlbumScreen.h"
 #include "app/CommandHandler.h"
-#include "app/MessageLoop.h"
 #include "app/PageObjects.h"
 #include "audio/MidiManager.h"
 #include "controls/BitmapDialog.h"
 #include "app/Messages.h"
-#include "app/PageWindow.h"
+#include "app/ShellState.h"
 #include "app/TitleScreen.h"
 #include "controls/CommandIds.h"
 #include "controls/CursorSet.h"
@@ -72,7 +71,7 @@ static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     case WM_CANCELMODE:
         // The system takes the mouse (a switch away, a box of another
         // program): a carry ends here, before anything else sees the mouse.
-        g_pageView.DropCarry();
+        g_pageHand.EndCarry(CPageHand::kInterrupted);
         return ::DefWindowProcA(hWnd, message, wParam, lParam);
     case WM_SETCURSOR:
         g_mainHandler.OnSetCursor(hWnd);
@@ -171,8 +170,8 @@ void CMainHandler::OnPaint(HWND hWnd)
         g_pCurrentScreen->Paint(dc);
     ::EndPaint(hWnd, &paint);
 
-    if (m_phase == kAlbumStarting)
-        m_phase = kAlbumRunning;
+    if (g_shellState.phase == kAlbumStarting)
+        g_shellState.phase = kAlbumRunning;
     ::SetFocus(hWnd);
 }
 
@@ -188,12 +187,12 @@ void CMainHandler::OnClose(HWND hWnd)
         return;
     }
     // The goodbye comes before anything is saved; the page is then saved
-    // whatever screen the program is on. A carried sticker stays where it is.
-    g_pageView.DropCarry();
+    // whatever screen the program is on, with what was in hand stuck or gone.
+    g_pageHand.EndCarry(CPageHand::kInterrupted);
     ShowBitmapDialog(hWnd, kEndingDialogLayout, QuitDialogProc, "EndingScrnDialogBkg");
     g_pageDocument.SwitchPage(CAnimDoc::kSame);
     MidiManager.CloseMIDI();
-    FreePageWindow();
+    g_albumScreen.FreePageWindow();
     ::DestroyWindow(hWnd);
 }
 
@@ -212,7 +211,7 @@ void CMainHandler::OnEndSession(BOOL asking)
     // what the child made is saved now, without the ending screen, and the
     // question is answered yes. The end itself stops the music as well.
     WriteLog(asking ? "WM_QUERYENDSESSION" : "WM_ENDSESSION");
-    g_pageView.DropCarry();
+    g_pageHand.EndCarry(CPageHand::kInterrupted);
     // Saved only: the page on the screen stays as it is, in case the end
     // of the session is called off.
     g_pageDocument.SavePage();
@@ -223,12 +222,12 @@ void CMainHandler::OnEndSession(BOOL asking)
 
 void CMainHandler::OnActivateApp(HWND hWnd, WPARAM active)
 {
-    g_appActive = static_cast<int>(active);
+    g_shellState.appActive = static_cast<int>(active);
     WriteLog("WM_Activateapp: wParam = %i", static_cast<int>(active));
     // Switched away: the carry must not keep the hidden, held cursor over
     // the whole desktop.
     if (!active)
-        g_pageView.DropCarry();
+        g_pageHand.EndCarry(CPageHand::kInterrupted);
     MidiManager.ActivateApp(static_cast<int>(active), hWnd);
 }
 
@@ -252,9 +251,9 @@ void CMainHandler::OnDrawItem(HWND /*hWnd*/, int identifier, const DRAWITEMSTRUC
 
 void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key)
 {
-    if (m_phase == kTitle && (key == VK_RETURN || key == VK_SPACE))
+    if (g_shellState.phase == kTitlePhase && (key == VK_RETURN || key == VK_SPACE))
         ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDM_START, 0), 0);
-    if (m_phase != kAlbumRunning)
+    if (g_shellState.phase != kAlbumRunning)
         return;
 
     switch (key) {
@@ -280,12 +279,10 @@ void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key)
         break;
     case 'F':
         g_albumScreen.ToggleToolButton(hWnd, IDM_FLIP);
-        g_cursorSet.SetCursorState(CCursorSet::kFlipTool);
         g_cursorSet.ApplyCursor();
         break;
     case 'R':
         g_albumScreen.ToggleToolButton(hWnd, IDM_REMOVE);
-        g_cursorSet.SetCursorState(CCursorSet::kRemoveTool);
         g_cursorSet.ApplyCursor();
         break;
     case 'Z':
@@ -320,9 +317,7 @@ void CMainHandler::OnLButtonDown(HWND hWnd)
 {
     // A click on the frame ends a chosen tool.
     WriteLog("WM_LButtonDown");
-    g_albumScreen.SetToolMode(kNoIdentifier);
-    g_cursorSet.SetCursorState(CCursorSet::kArrow);
-    g_cursorSet.ApplyCursor();
+    g_pageHand.OnFrameClick();
     ::SetCapture(hWnd);
 }
 
@@ -340,7 +335,6 @@ void CMainHandler::OnCreateControls(HWND hWnd)
 
 void CMainHandler::OnCreatePageWindow(HWND hWnd)
 {
-    CreatePageWindow(hWnd);
     if (g_pCurrentScreen != nullptr)
         g_pCurrentScreen->CreateControls(hWnd);
 }

@@ -2,18 +2,10 @@
 
 #include <windows.h>
 
-// Receives every message of the main window. The phase says how far the
-// program has come: 0 title screen, 1 album screen chosen but not yet
-// painted, 2 album screen painted (from then on the loop keeps the page up
-// to date).
+// Receives every message of the main window.
 class CMainHandler
 {
 public:
-    enum Phase { kTitle = 0, kAlbumStarting = 1, kAlbumRunning = 2 };
-
-    int Phase() const { return m_phase; }
-    void SetPhase(int phase) { m_phase = phase; }
-
     LRESULT OnCreate(HWND hWnd, const CREATESTRUCTA* create);
     void OnDestroy(HWND hWnd);
     void OnPaint(HWND hWnd);
@@ -33,7 +25,6 @@ public:
     void OnCreatePageWindow(HWND hWnd);
 
 private:
-    int m_phase = kTitle;
     // A WM_CLOSE came while a modal dialog was up.
     bool m_closeWaiting = false;
 };

@@ -1,14 +1,12 @@
 #include "app/MessageLoop.h"
 
-#include "app/MainHandler.h"
+#include "app/AlbumScreen.h"
 #include "app/PageObjects.h"
-#include "app/PageWindow.h"
+#include "app/ShellState.h"
 #include "controls/ButtonGroups.h"
 
 #include <windows.h>
 #include <mmsystem.h>
-
-int g_appActive = 1;
 
 namespace {
 
@@ -31,12 +29,12 @@ int RunMessageLoop()
         } else if (ReadWaitingFaces()) {
             // Button faces that no screen has shown yet, read while nothing
             // else waits.
-        } else if (g_appActive) {
+        } else if (g_shellState.appActive) {
             // Only a message changes the page, so with nothing left to draw
             // the loop sleeps until one comes.
             DWORD wait = INFINITE;
-            const HWND pageWindow = PageWindowHandle();
-            if (g_mainHandler.Phase() == CMainHandler::kAlbumRunning && pageWindow != nullptr &&
+            const HWND pageWindow = g_albumScreen.GetPageWindow();
+            if (g_shellState.phase == kAlbumRunning && pageWindow != nullptr &&
                 !g_pageView.GetDirtyList().empty()) {
                 const DWORD sinceFlush = ::timeGetTime() - lastFlush;
                 if (sinceFlush >= kIdleStepMs) {

@@ -2,6 +2,7 @@
 
 CPlakoraDoc g_pageDocument;
 CPlakoraView g_pageView;
+CPageHand g_pageHand;
 
 CPlakoraDoc::~CPlakoraDoc() = default;
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/PageHand.h"
 #include "pages/AnimDoc.h"
 #include "view/AnimView.h"
 
-// The one page document and the one page view of the program, global
-// objects that live from before the entry point until after it returns.
+// The one page document, the one page view and the one hand on the page of
+// the program, global objects that live from before the entry point until
+// after it returns.
 class CPlakoraDoc : public CAnimDoc
 {
 public:
@@ -19,3 +21,4 @@ public:
 
 extern CPlakoraDoc g_pageDocument;
 extern CPlakoraView g_pageView;
+extern CPageHand g_pageHand;

@@ -1,12 +1,9 @@
 #include "app/PageWindow.h"
 
-#include "app/AlbumScreen.h"
 #include "app/PageObjects.h"
 #include "controls/CursorSet.h"
 #include "pages/Layout.h"
 #include "base/Guard.h"
-
-std::unique_ptr<CWindowTemplate> g_pPageWindow;
 
 namespace {
 
@@ -40,17 +37,12 @@ void OnMouseMove(HWND window, WPARAM keys, LPARAM lParam)
     // The keys keep working while the mouse is over the page.
     if (::GetFocus() != window)
         ::SetFocus(::GetParent(window));
-    g_pageView.OnMouseMove(window, keys, SignedX(lParam), SignedY(lParam));
+    g_pageHand.OnMouseMove(window, keys, SignedX(lParam), SignedY(lParam));
 }
 
 }  // namespace
 
-HWND PageWindowHandle()
-{
-    return g_pPageWindow != nullptr ? g_pPageWindow->hWnd : nullptr;
-}
-
-void CreatePageWindow(HWND mainWindow)
+std::unique_ptr<CWindowTemplate> CreatePageWindow(HWND mainWindow)
 {
     const HINSTANCE instance = reinterpret_cast<HINSTANCE>(::GetWindowLongA(mainWindow, GWL_HINSTANCE));
     auto page = std::make_unique<CWindowTemplate>();
@@ -67,13 +59,7 @@ void CreatePageWindow(HWND mainWindow)
     page->create.height = 0;
     // The WM_SIZE of the creation moves it to its place.
     page->Create(nullptr);
-
-    g_pPageWindow = std::move(page);
-}
-
-void FreePageWindow()
-{
-    g_pPageWindow.reset();
+    return page;
 }
 
 static LRESULT PageWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -89,23 +75,19 @@ static LRESULT PageWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
         OnSize(window);
         return 0;
     case WM_LBUTTONDOWN:
-        g_albumScreen.ReleasePaletteChoice();
-        g_pageView.OnLButtonDown(window, wParam, SignedX(lParam), SignedY(lParam));
-        g_albumScreen.SetToolMode(kNoIdentifier);
+        g_pageHand.OnLButtonDown(window, wParam, SignedX(lParam), SignedY(lParam));
         return 0;
     case WM_LBUTTONUP:
-        g_albumScreen.SetToolMode(kNoIdentifier);
-        g_albumScreen.ReleasePaletteChoice();
-        g_pageView.OnLButtonUp(window, wParam, SignedX(lParam), SignedY(lParam));
+        g_pageHand.OnLButtonUp(window, wParam, SignedX(lParam), SignedY(lParam));
         return 0;
     case WM_RBUTTONDOWN:
-        g_pageView.OnRButtonDown(window, wParam, SignedX(lParam), SignedY(lParam));
+        g_pageHand.OnRButtonDown(window, wParam, SignedX(lParam), SignedY(lParam));
         return 0;
     case WM_MOUSEMOVE:
         OnMouseMove(window, wParam, lParam);
         return 0;
     case WM_CAPTURECHANGED:
-        g_pageView.OnCaptureChanged(window, reinterpret_cast<HWND>(lParam));
+        g_pageHand.OnCaptureChanged(window, reinterpret_cast<HWND>(lParam));
         return 0;
     default:
         return ::DefWindowProcA(window, message, wParam, lParam);

@@ -10,14 +10,7 @@
 // into which the page view draws and which hands it the mouse on the page.
 // Whatever size it is given, it stands at 90, 90 with the page's size.
 
-// None until the album screen is started.
-extern std::unique_ptr<CWindowTemplate> g_pPageWindow;
-
-// The page window, or none.
-HWND PageWindowHandle();
-
-void CreatePageWindow(HWND mainWindow);
-// Frees the object only: the window goes with its parent.
-void FreePageWindow();
+// Registers the class and makes the window; the album screen keeps it.
+std::unique_ptr<CWindowTemplate> CreatePageWindow(HWND mainWindow);
 
 LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

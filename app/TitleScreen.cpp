@@ -13,8 +13,8 @@ namespace {
 
 // The backdrop's top-left corner of this size is what shows as the tile.
 const int kTileSize = 8;
-// The 460 x 468 picture centred on the screen.
-const POINT kPicturePosition = {(kScreenWidth - 460) / 2, (kScreenHeight - 468) / 2};
+// The picture centred on the screen.
+const POINT kPicturePosition = {(kScreenWidth - kTitlePictureWidth) / 2, (kScreenHeight - kTitlePictureHeight) / 2};
 
 const FaceDescriptor* StartFaceOf(int /*index*/)
 {
@@ -95,10 +95,3 @@ void CTitleScreen::DrawItem(const DRAWITEMSTRUCT* item, int identifier)
         return;
     g_startButtons.DrawButton(item->hDC, MomentaryRequest(*item), identifier - IDM_START, nullptr);
 }
-
-int CTitleScreen::DrawPaletteItem(const DRAWITEMSTRUCT* /*item*/, int /*identifier*/, int /*hoverState*/)
-{
-    return 0;
-}
-
-void CTitleScreen::ReleasePaletteChoice() {}

@@ -12,10 +12,9 @@ public:
     void LoadArt(HWND mainWindow) override;
     void Paint(HDC dc) override;
     void CreateControls(HWND mainWindow) override;
-    void DestroyControls() override;
+    // The start button and the title's pictures go once the album opens.
+    void DestroyControls();
     void DrawItem(const DRAWITEMSTRUCT* item, int identifier) override;
-    int DrawPaletteItem(const DRAWITEMSTRUCT* item, int identifier, int hoverState) override;
-    void ReleasePaletteChoice() override;
 
 private:
     CDIBCellSection m_picture;

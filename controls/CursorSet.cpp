@@ -27,19 +27,10 @@ void CCursorSet::LoadCursors(HINSTANCE module)
 
 void CCursorSet::SetCursorState(int state)
 {
-    if (m_paletteCarry && state != kArrow) {
-        // While a palette sticker is carried every state but the arrow
-        // stays hidden.
-        if (m_cursorState != kHidden) {
-            ::ShowCursor(FALSE);
-            m_cursorState = kHidden;
-        }
+    if (state == m_cursorState)
         return;
-    }
-    if (state == kHidden) {
+    if (state == kHidden)
         ::ShowCursor(FALSE);
-        m_paletteCarry = 1;
-    }
     if (m_cursorState == kHidden)
         ::ShowCursor(TRUE);
     m_cursorState = state;

@@ -2,10 +2,11 @@
 
 #include <windows.h>
 
-// The program's cursors and the one cursor state that doubles as the armed
-// tool. While a sticker taken from the palette is carried the system cursor
-// is hidden; every hide is matched by exactly one show, so the system's
-// display count always comes back to where it was.
+// The program's cursors and the one shown now. What it should be is worked
+// out by the page's hand from what the child holds; here it is only shown.
+// The hidden state hides the system cursor (while a sticker taken from the
+// palette is carried); every hide is matched by exactly one show, so the
+// system's display count always comes back to where it was.
 class CCursorSet
 {
 public:
@@ -33,15 +34,11 @@ public:
     void ApplyCursor() const;
 
     int GetCursorState() const { return m_cursorState; }
-    bool IsPaletteCarry() const { return m_paletteCarry != 0; }
-    // Only the page view ends a palette carry, when it sticks the sticker.
-    void ClearPaletteCarry() { m_paletteCarry = 0; }
     HCURSOR GetCursor(int entry) const;
 
 private:
     HCURSOR m_cursors[kCursorCount] = {};
     int m_cursorState = kArrow;
-    int m_paletteCarry = 0;
 };
 
 extern CCursorSet g_cursorSet;

@@ -266,9 +266,9 @@ void CAnimDoc::ShowRecords(const CStickerRecords& records)
         AddStickerFromRecord(record);
 }
 
-void CAnimDoc::StickersChanged()
+bool CAnimDoc::StickersChanged()
 {
-    History().Record(CurrentRecords());
+    return History().Record(CurrentRecords());
 }
 
 bool CAnimDoc::Undo()
@@ -291,10 +291,4 @@ CAnimDoc::RedoResult CAnimDoc::Redo(int32_t spriteLimit)
         return kRedoRefused;
     ShowRecords(history.Redo());
     return kRedone;
-}
-
-void CAnimDoc::RevertToLastStep()
-{
-    if (History().Knows())
-        ShowRecords(History().Current());
 }

@@ -53,11 +53,8 @@ public:
     enum RedoResult { kNothingToRedo, kRedone, kRedoRefused };
     bool Undo();
     RedoResult Redo(int32_t spriteLimit);
-    // The page back as its history last saw it: a sticker carried since
-    // goes back where it was peeled, or away when it was new.
-    void RevertToLastStep();
     // Makes a step of the change when the stickers' records changed.
-    void StickersChanged() override;
+    bool StickersChanged() override;
     const CPageHistory& CurrentHistory() const { return m_histories[g_pageSelector.CurrentPage()]; }
 
 private:

@@ -48,8 +48,9 @@ public:
     // the stacking order and counts like any sticker, but has no pixels, is
     // hidden and is never hit, so it is written back as it was read.
     CSprite* AddUnshownSticker(int32_t number, const POINT* position);
-    // Told by the view once a change of the stickers is complete.
-    virtual void StickersChanged() {}
+    // Told once a change of the stickers is complete; true when that made a
+    // step of the page's history.
+    virtual bool StickersChanged() { return false; }
 
     CPackedDIB* GetBackground() const { return m_pBackground.get(); }
     CSpriteList& GetSprites() { return m_sprites; }

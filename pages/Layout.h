@@ -14,6 +14,13 @@ const int kPageHeight = 588;
 const int kPageLeft = 90;
 const int kPageTop = 90;
 
+// The title screen's picture, centred on the screen, and the page label in
+// the bar below the page.
+const int kTitlePictureWidth = 460;
+const int kTitlePictureHeight = 468;
+const int kPageLabelLeft = 414;
+const int kPageLabelTop = 705;
+
 // The buttons. The quit button is wider than the other tool buttons, but
 // the tool buttons' procedure measures it with the same bounds.
 const int kStartButtonWidth = 124;

@@ -1,19 +1,11 @@
 #pragma once
 
-#include <windows.h>
-
-// What the page view asks of the screen around it: the palette button of a
-// carried sticker and the chosen tool button pop back up, and the move hint
-// is shown the first time a palette sticker is stuck.
+// What the page view tells whoever holds the page's stickers in hand: a
+// new background came, and with it the old page's sprites were deleted.
 class CPageViewHost
 {
 public:
-    virtual void ReleasePaletteChoice() = 0;
-    virtual void EndToolMode() = 0;
-    virtual void ShowMoveHintOnce(HWND owner) = 0;
-    // A sticker dragged from the palette shows its new-sticker hint once it
-    // is stuck.
-    virtual void ShowNewStickerHintOnce(HWND /*owner*/) {}
+    virtual void PageReplaced() = 0;
 
 protected:
     ~CPageViewHost() = default;

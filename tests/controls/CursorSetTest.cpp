@@ -18,7 +18,7 @@ TEST(CursorSetTest, EveryHideIsMatchedByOneShowWhateverTheOrderOfStates)
 {
     const std::vector<std::vector<int>> sequences = {
         {7, 0},           // carry from the palette, then the arrow
-        {7, 1, 2, 4, 0},  // every state but the arrow stays hidden while carrying
+        {7, 1, 2, 4, 0},
         {7, 7, 7, 0},
         {1, 2, 4, 5, 0},
         {7, 0, 7, 0},
@@ -32,33 +32,16 @@ TEST(CursorSetTest, EveryHideIsMatchedByOneShowWhateverTheOrderOfStates)
     }
 }
 
-TEST(CursorSetTest, APaletteCarryHidesTheCursorOnceUntilTheArrow)
+TEST(CursorSetTest, TheHiddenStateHidesTheCursorOnceHoweverOftenItIsAsked)
 {
     CCursorSet cursors;
     const int before = DisplayCount();
-    cursors.SetCursorState(CCursorSet::kHidden);
-    EXPECT_TRUE(cursors.IsPaletteCarry());
-    EXPECT_EQ(before - 1, DisplayCount());
-
-    for (int state : {1, 2, 4, 5, 7}) {
-        cursors.SetCursorState(state);
-        EXPECT_EQ(CCursorSet::kHidden, cursors.GetCursorState()) << state;
-        EXPECT_EQ(before - 1, DisplayCount()) << state;
+    for (int i = 0; i < 3; ++i) {
+        cursors.SetCursorState(CCursorSet::kHidden);
+        EXPECT_EQ(before - 1, DisplayCount()) << i;
     }
-
-    // The arrow shows the cursor but leaves the carry to the page view.
-    cursors.SetCursorState(CCursorSet::kArrow);
-    EXPECT_EQ(before, DisplayCount());
-    EXPECT_TRUE(cursors.IsPaletteCarry());
-
-    // With the carry flag still set, any other state hides it again.
-    cursors.SetCursorState(CCursorSet::kHand);
-    EXPECT_EQ(CCursorSet::kHidden, cursors.GetCursorState());
-    EXPECT_EQ(before - 1, DisplayCount());
-
-    cursors.ClearPaletteCarry();
-    cursors.SetCursorState(CCursorSet::kHand);
-    EXPECT_EQ(CCursorSet::kHand, cursors.GetCursorState());
+    cursors.SetCursorState(CCursorSet::kGrabHand);
+    EXPECT_EQ(CCursorSet::kGrabHand, cursors.GetCursorState());
     EXPECT_EQ(before, DisplayCount());
 }
 

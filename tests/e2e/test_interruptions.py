@@ -188,3 +188,63 @@ def test_a_close_from_outside_during_a_hint_lets_the_sticker_come_and_saves_it(m
     assert copy.wait_exit(30) == 0
     x, y = button_middle(hint)
     assert saved(copy, 1) == [centred(art, 4, x - PAGE[0], y - PAGE[1])]
+
+
+def test_a_drag_from_the_palette_ended_by_a_page_turn_is_stuck_on_the_page_or_gone(make_plakora):
+    copy = make_plakora()
+    art = started(copy)
+
+    # Held over the frame, off the page, when the page turns: gone, as if
+    # it had never been taken, on neither page.
+    copy.press(*palette(3))
+    copy.move(*on_screen(400, 300))
+    copy.move(60, 40)
+    copy.key("Next")
+    wait_for_page(copy, art, 2, [], name="turned-off-page.png")
+    copy.release(60, 40)
+    assert saved(copy, 1) == []
+    assert_at_rest(copy)
+    copy.key("Prior")
+    wait_for_page(copy, art, 1, [])
+
+    # Held over the page: stuck where it is and saved with the page left.
+    copy.press(*palette(4))
+    copy.move(*on_screen(350, 250))
+    held = centred(art, 4, 350, 250)
+    wait_for_page(copy, art, 1, [held])
+    copy.key("Next")
+    wait_for_page(copy, art, 2, [], name="turned-on-page.png")
+    copy.release(*on_screen(350, 250))
+    assert saved(copy, 1) == [held]
+    assert_at_rest(copy)
+    copy.key("Prior")
+    wait_for_page(copy, art, 1, [held])
+    assert copy.quit() == 0
+    assert saved(copy, 1) == [held]
+    assert saved(copy, 2) == []
+
+
+def test_a_carry_ended_by_switching_away_is_a_step_that_a_later_undo_leaves_alone(make_plakora):
+    copy = make_plakora()
+    art = started(copy)
+    copy.click(*palette(0))
+    copy.move(*on_screen(300, 200))
+    first = centred(art, 0, 300, 200)
+    wait_for_page(copy, art, 1, [first])
+    with cover_window():
+        wait_until(lambda: probe_state()["foreground"] == 0, 10, what="the cover to take the front")
+    come_back(make_plakora, copy)
+    wait_for_page(copy, art, 1, [first])
+
+    # A second carry undone: only it goes, and a redo brings it back.
+    copy.click(*palette(1))
+    copy.move(*on_screen(550, 350))
+    second = centred(art, 1, 550, 350)
+    wait_for_page(copy, art, 1, [first, second])
+    copy.key("ctrl+z")
+    wait_for_page(copy, art, 1, [first], name="second-undone.png")
+    assert_at_rest(copy)
+    copy.key("ctrl+y")
+    wait_for_page(copy, art, 1, [first, second], name="second-redone.png")
+    assert copy.quit() == 0
+    assert saved(copy, 1) == [first, second]

@@ -1,0 +1,397 @@
+#include "app/PageHand.h"
+
+#include "audio/SoundEffect.h"
+#include "base/Log.h"
+#include "controls/CursorSet.h"
+#include "graphics/Sprite.h"
+#include "pages/AnimDocBase.h"
+#include "support/Initialization.h"
+
+void CPageHand::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
+{
+    // Any press on the page lets the chosen palette button rise.
+    ReleasePaletteChoice();
+    if (m_pCarried != nullptr) {
+        EndCarry(kClicked, x, y);
+        return;
+    }
+    if (m_armedTool == IDM_REMOVE) {
+        RemoveAt(window, x, y);
+        Disarm(CCursorSet::kArrow);
+        NoteChange();
+        return;
+    }
+    if (m_armedTool == IDM_FLIP) {
+        FlipAt(window, x, y);
+        Disarm(CCursorSet::kHand);
+        NoteChange();
+        return;
+    }
+    if (CSprite* sticker = StickerAt(x, y))
+        Peel(window, sticker, x, y);
+    ::SetCapture(window);
+}
+
+void CPageHand::OnLButtonUp(HWND /*window*/, WPARAM /*keys*/, int x, int y)
+{
+    ReleasePaletteChoice();
+    EndCarry(kReleased, x, y);
+    SetToolButton(false);
+    ::ReleaseCapture();
+    ::ClipCursor(nullptr);
+    NoteChange();
+}
+
+void CPageHand::OnRButtonDown(HWND window, WPARAM keys, int x, int y)
+{
+    WriteLog("CAnimView::OnRButtonDown");
+    if (m_pCarried != nullptr) {
+        // A right click while the left button drags a sticker is ignored:
+        // the drag goes on.
+        if (keys & MK_LBUTTON)
+            return;
+        // The carried sticker is stuck, then the one under the mouse, which
+        // may be that same one, is thrown away.
+        EndCarry(kRightClicked);
+        if (CSprite* sticker = StickerAt(x, y))
+            RemoveSprite(sticker);
+        m_look = CCursorSet::kArrow;
+        ShowCursor();
+        NoteChange();
+        return;
+    }
+    if (m_armedTool != kNoIdentifier) {
+        // The armed tool acts on every sticker right-clicked; a right click
+        // on empty page puts it away.
+        const bool acted = m_armedTool == IDM_REMOVE ? RemoveAt(window, x, y) : FlipAt(window, x, y);
+        if (acted) {
+            NoteChange();
+            return;
+        }
+        Disarm(CCursorSet::kArrow);
+        return;
+    }
+    if (CSprite* sticker = StickerAt(x, y)) {
+        sticker->Invalidate(sticker->GetRect());
+        sticker->ToggleFlip();
+        m_look = CCursorSet::kHand;
+        ShowCursor();
+        PlaySoundEffect(window, SoundEffect::Flip);
+        NoteChange();
+    }
+}
+
+void CPageHand::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
+{
+    if (m_pCarried != nullptr) {
+        m_pCarried->MoveTo(x - m_grabX, y - m_grabY);
+        const POINT held = ClampToPage(window, x, y);
+        if (m_origin != kPaletteDrag && (held.x != x || held.y != y)) {
+            // Hold the cursor on the page; the move this makes brings the
+            // sticker back with it. A drag from the palette starts off the
+            // page and is free to leave it.
+            POINT onScreen = held;
+            ::ClientToScreen(window, &onScreen);
+            ::SetCursorPos(onScreen.x, onScreen.y);
+        }
+        ShowCursor();
+        return;
+    }
+    if (m_armedTool != kNoIdentifier)
+        return;
+    m_look = StickerAt(x, y) != nullptr ? CCursorSet::kHand : CCursorSet::kArrow;
+    ShowCursor();
+}
+
+void CPageHand::OnCaptureChanged(HWND window, HWND newCapture)
+{
+    // Another window took the mouse (a program in front, the system's menu,
+    // a switch away). Taking the capture again for this same window changes
+    // nothing.
+    if (newCapture != window)
+        EndCarry(kInterrupted);
+}
+
+void CPageHand::OnFrameClick()
+{
+    Disarm(CCursorSet::kArrow);
+}
+
+void CPageHand::TakeFromPalette(HWND pageWindow, int identifier, const char* imageName, int32_t number, bool dragged)
+{
+    EndCarry(kInterrupted);
+    SetToolButton(false);
+    if (m_pDocument == nullptr)
+        return;
+    if (m_pDocument->GetSprites().Count() >= kPageSpriteLimit) {
+        m_pScreen->ShowPageFull(pageWindow);
+        m_chosenPalette = identifier;
+        ReleasePaletteChoice();
+        return;
+    }
+    if (m_chosenPalette != identifier)
+        ReleasePaletteChoice();
+    m_chosenPalette = identifier;
+    // A sticker taken puts the tool away.
+    m_armedTool = kNoIdentifier;
+    PlaySoundEffect(pageWindow, SoundEffect::Peel);
+    // A drag has no place for a dialog before it ends: its hint comes once
+    // the sticker is stuck.
+    if (!dragged)
+        HintOnce(pageWindow, g_newStickerHint, "NewStkrDialogBkg");
+
+    // Asked only now: the hint's button, where the mouse then is, may be
+    // far from the palette button.
+    POINT at;
+    ::GetCursorPos(&at);
+    ::ScreenToClient(pageWindow, &at);
+    CSprite* sprite = imageName != nullptr ? m_pDocument->AddSprite(imageName, number, &at) : nullptr;
+    if (sprite == nullptr) {
+        // Nothing to drag: the drag leaves no chosen button.
+        if (dragged)
+            ReleasePaletteChoice();
+        m_look = CCursorSet::kArrow;
+        ShowCursor();
+        return;
+    }
+    BeginCarry(pageWindow, sprite, dragged ? kPaletteDrag : kPaletteClick, at.x, at.y);
+}
+
+void CPageHand::ArmTool(HWND owner, int identifier)
+{
+    int& hint = identifier == IDM_FLIP ? g_flipHint : g_removeHint;
+    // A sticker in hand is stuck by the next click whatever tool is asked
+    // for, so the tool is not taken up; only its first hint, a dialog,
+    // ends the carry before it.
+    if (m_pCarried != nullptr && hint == 0)
+        return;
+    HintOnce(owner, hint, identifier == IDM_FLIP ? "FlipStkrDialogBkg" : "RemoveStkrDialogBkg");
+    ReleasePaletteChoice();
+    if (GetChosenToolButton() != kNoIdentifier && GetChosenToolButton() != identifier)
+        m_pScreen->ReleaseToolButton(GetChosenToolButton());
+    m_armedTool = identifier;
+    m_toolButtonDown = true;
+    m_pScreen->ShowToolButton(identifier);
+    // Shown at the next move over the page: the mouse is on the button now.
+    if (m_pCursors != nullptr)
+        m_pCursors->SetCursorState(CursorState());
+}
+
+void CPageHand::ClearPage(HWND owner)
+{
+    EndCarry(kInterrupted);
+    SetToolButton(false);
+    if (m_pDocument == nullptr)
+        return;
+    CSpriteList& sprites = m_pDocument->GetSprites();
+    if (sprites.Count() > kCornerPieceSprites)
+        PlaySoundEffect(owner, SoundEffect::Clear);
+    while (sprites.Count() > 0)
+        RemoveSprite(sprites.First());
+}
+
+void CPageHand::ReleasePaletteChoice()
+{
+    if (m_chosenPalette == kNoIdentifier)
+        return;
+    const int chosen = m_chosenPalette;
+    m_chosenPalette = kNoIdentifier;
+    if (m_pScreen != nullptr)
+        m_pScreen->ReleasePaletteButton(chosen);
+}
+
+CPageHand::Result CPageHand::EndCarry(Ending ending, int x, int y)
+{
+    if (m_pCarried == nullptr)
+        return kNoCarry;
+    CSprite* sprite = m_pCarried;
+    const Origin origin = m_origin;
+    const HWND window = m_hWindow;
+    // The child's own click or release puts the grip under the mouse;
+    // anything else leaves it where the last move did.
+    const bool gesture = ending != kInterrupted;
+    const POINT grip = ending == kClicked || ending == kReleased
+                           ? POINT{x, y}
+                           : POINT{sprite->GetX() + m_grabX, sprite->GetY() + m_grabY};
+    LetGo();
+    ReleasePaletteChoice();
+
+    if (origin == kPaletteDrag && !IsOnPage(window, grip.x, grip.y)) {
+        // Let go off the page: as if it had never been taken.
+        RemoveSprite(sprite);
+        m_look = CCursorSet::kArrow;
+        ShowCursor();
+        return kGone;
+    }
+    // A pointer that jumps (a pen, a touch, a fast mouse, a key while the
+    // drag is off the page) can end a carry outside the page: the sticker
+    // is stuck with its grip on the page all the same.
+    const POINT at = ClampToPage(window, grip.x, grip.y);
+    sprite->MoveTo(at.x - m_grabX, at.y - m_grabY);
+    m_look = gesture ? CCursorSet::kHand : CCursorSet::kArrow;
+    ShowCursor();
+    const bool stepped = NoteChange();
+    if (gesture) {
+        PlaySoundEffect(window, SoundEffect::Stick);
+        if (origin == kPaletteDrag)
+            HintOnce(window, g_newStickerHint, "NewStkrDialogBkg");
+        if (origin != kPeel)
+            HintOnce(window, g_moveHint, "MoveStkrDialogBkg");
+    }
+    return stepped ? kStuck : kStuckUnchanged;
+}
+
+void CPageHand::PageReplaced()
+{
+    if (m_pCarried == nullptr)
+        return;
+    LetGo();
+    ReleasePaletteChoice();
+    m_look = CCursorSet::kArrow;
+    ShowCursor();
+}
+
+int CPageHand::CursorState() const
+{
+    if (m_pCarried != nullptr)
+        return m_origin == kPaletteClick ? CCursorSet::kHidden : CCursorSet::kGrabHand;
+    if (m_armedTool == IDM_REMOVE)
+        return CCursorSet::kRemoveTool;
+    if (m_armedTool == IDM_FLIP)
+        return CCursorSet::kFlipTool;
+    return m_look;
+}
+
+RECT CPageHand::ConfiningRect(HWND window)
+{
+    // {90, 90, 934, 678} with the main window at the screen's corner, taken
+    // from the page window itself so that it holds wherever the window is.
+    RECT client = {0, 0, 0, 0};
+    ::GetClientRect(window, &client);
+    POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
+    ::ClientToScreen(window, &corners[0]);
+    ::ClientToScreen(window, &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+void CPageHand::BeginCarry(HWND window, CSprite* sprite, Origin origin, int x, int y)
+{
+    m_pCarried = sprite;
+    m_origin = origin;
+    m_hWindow = window;
+    sprite->MoveTo(x - sprite->Width() / 2, y - sprite->Height() / 2);
+    m_grabX = x - sprite->GetX();
+    m_grabY = y - sprite->GetY();
+    // A palette button held the mouse until now.
+    ::SetCapture(window);
+    ShowCursor();
+}
+
+void CPageHand::Peel(HWND window, CSprite* sticker, int x, int y)
+{
+    // Below every layer the list hands out: it comes to the top. A corner
+    // piece keeps its own layer: above the stickers already, and never to
+    // be saved as a sticker of the page.
+    if (sticker->GetLayer() >= CSprite::kNewLayer)
+        sticker->SetLayer(CSprite::kNewLayer);
+    BeginCarry(window, sticker, kPeel, x, y);
+    PlaySoundEffect(window, SoundEffect::Peel);
+    const RECT confine = ConfiningRect(window);
+    ::ClipCursor(&confine);
+}
+
+void CPageHand::LetGo()
+{
+    // The carry is over before the capture goes: releasing it reports the
+    // capture's change to the page window again.
+    m_pCarried = nullptr;
+    m_origin = kNothing;
+    ::ReleaseCapture();
+    ::ClipCursor(nullptr);
+}
+
+void CPageHand::Disarm(int look)
+{
+    SetToolButton(false);
+    m_armedTool = kNoIdentifier;
+    m_look = look;
+    ShowCursor();
+}
+
+void CPageHand::SetToolButton(bool down)
+{
+    if (!down && GetChosenToolButton() != kNoIdentifier && m_pScreen != nullptr)
+        m_pScreen->ReleaseToolButton(GetChosenToolButton());
+    m_toolButtonDown = down;
+}
+
+bool CPageHand::RemoveAt(HWND window, int x, int y)
+{
+    CSprite* sticker = StickerAt(x, y);
+    if (sticker == nullptr)
+        return false;
+    RemoveSprite(sticker);
+    PlaySoundEffect(window, SoundEffect::Remove);
+    return true;
+}
+
+bool CPageHand::FlipAt(HWND window, int x, int y)
+{
+    CSprite* sticker = StickerAt(x, y);
+    if (sticker == nullptr)
+        return false;
+    sticker->Invalidate(sticker->GetRect());
+    sticker->ToggleFlip();
+    PlaySoundEffect(window, SoundEffect::Flip);
+    return true;
+}
+
+void CPageHand::RemoveSprite(CSprite* sprite)
+{
+    if (m_pDocument == nullptr)
+        return;
+    sprite->Invalidate(sprite->GetRect());
+    delete m_pDocument->GetSprites().Remove(sprite);
+}
+
+CSprite* CPageHand::StickerAt(int x, int y) const
+{
+    return m_pDocument != nullptr ? m_pDocument->GetSprites().HitTest(x, y) : nullptr;
+}
+
+void CPageHand::HintOnce(HWND owner, int& flag, const char* faceName)
+{
+    if (flag == 0 || m_pScreen == nullptr)
+        return;
+    // A dialog over a hidden, captured cursor could not be answered.
+    EndCarry(kInterrupted);
+    m_pScreen->ShowHint(owner, flag, faceName);
+}
+
+bool CPageHand::NoteChange()
+{
+    return m_pCarried == nullptr && m_pDocument != nullptr && m_pDocument->StickersChanged();
+}
+
+void CPageHand::ShowCursor()
+{
+    if (m_pCursors == nullptr)
+        return;
+    m_pCursors->SetCursorState(CursorState());
+    m_pCursors->ApplyCursor();
+}
+
+POINT CPageHand::ClampToPage(HWND window, int x, int y)
+{
+    RECT client = {0, 0, 0, 0};
+    ::GetClientRect(window, &client);
+    return POINT{x < 0 ? 0 : (x > client.right ? client.right : x), y < 0 ? 0 : (y > client.bottom ? client.bottom : y)};
+}
+
+bool CPageHand::IsOnPage(HWND window, int x, int y)
+{
+    RECT client = {0, 0, 0, 0};
+    ::GetClientRect(window, &client);
+    const POINT at = {x, y};
+    return ::PtInRect(&client, at) != FALSE;
+}
