@@ -113,7 +113,7 @@ static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
 
 LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return GuardedCall("MainWindowProc", LRESULT(0), [=] { return MainWindowMessage(hWnd, message, wParam, lParam); });
+    return GuardedWindowCall("MainWindowProc", message, [=] { return MainWindowMessage(hWnd, message, wParam, lParam); });
 }
 
 LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)

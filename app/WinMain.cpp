@@ -50,6 +50,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
              static_cast<int>(reinterpret_cast<INT_PTR>(g_pApplication->getHWnd())));
 
     HWND mainWindow = g_pApplication->getHWnd();
+    // The options' temporaries went when the options were read.
+    CAnimDoc::RemoveSaveTemporaries();
     g_pageDocument.LoadPageContent(mainWindow, BackgroundName(g_pageSelector.CurrentPage()), CornerPieceTable());
     g_pageDocument.LoadPage();
 

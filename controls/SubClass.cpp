@@ -132,7 +132,7 @@ static LRESULT StartButtonMessage(HWND window, UINT message, WPARAM wParam, LPAR
 
 LRESULT CALLBACK StartButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return GuardedCall("StartButtonProc", LRESULT(0), [=] { return StartButtonMessage(window, message, wParam, lParam); });
+    return GuardedWindowCall("StartButtonProc", message, [=] { return StartButtonMessage(window, message, wParam, lParam); });
 }
 
 static LRESULT ToolButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -143,7 +143,7 @@ static LRESULT ToolButtonMessage(HWND window, UINT message, WPARAM wParam, LPARA
 
 LRESULT CALLBACK ToolButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return GuardedCall("ToolButtonProc", LRESULT(0), [=] { return ToolButtonMessage(window, message, wParam, lParam); });
+    return GuardedWindowCall("ToolButtonProc", message, [=] { return ToolButtonMessage(window, message, wParam, lParam); });
 }
 
 static LRESULT TabButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -154,7 +154,7 @@ static LRESULT TabButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM
 
 LRESULT CALLBACK TabButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return GuardedCall("TabButtonProc", LRESULT(0), [=] { return TabButtonMessage(window, message, wParam, lParam); });
+    return GuardedWindowCall("TabButtonProc", message, [=] { return TabButtonMessage(window, message, wParam, lParam); });
 }
 
 LRESULT PaletteButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -236,5 +236,5 @@ LRESULT PaletteButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 LRESULT CALLBACK PaletteButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return GuardedCall("PaletteButtonProc", LRESULT(0), [=] { return PaletteButtonMessage(window, message, wParam, lParam); });
+    return GuardedWindowCall("PaletteButtonProc", message, [=] { return PaletteButtonMessage(window, message, wParam, lParam); });
 }

@@ -77,7 +77,7 @@ public:
 };
 
 // Each runs its body through the guard: a failure is logged and the message
-// answered with 0.
+// given the guard's safe answer for it.
 LRESULT CALLBACK StartButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ToolButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK TabButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

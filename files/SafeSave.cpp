@@ -101,4 +101,11 @@ void CSafeSave::Write(const std::string& fullPath, const std::function<void(COut
         ::DeleteFileA(temporary.c_str());
         throw;
     }
+    RemoveTemporaries(fullPath);
+}
+
+void CSafeSave::RemoveTemporaries(const std::string& fullPath)
+{
+    for (int index = 0; index < kTemporaryNames; ++index)
+        RemoveLeftover(TemporaryPathFor(fullPath, index));
 }

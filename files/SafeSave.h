@@ -29,4 +29,11 @@ public:
     // completed or put in place; the old file is then untouched and the
     // failure is logged with the file and the system's error.
     static void Write(const std::string& fullPath, const std::function<void(COutArchive&)>& write);
+
+    // Removes what stopped saves left under every temporary name beside the
+    // file. A save clears only the names up to the first it can use, so a
+    // later name a killed save took would stay for good (and keep the
+    // folder from being removed): this runs after every save that succeeds,
+    // and at start for each file the program saves.
+    static void RemoveTemporaries(const std::string& fullPath);
 };

@@ -75,11 +75,17 @@ std::shared_ptr<const CKeyedImage> CKeyedImage::Read(const char* relativeName, D
 
 void CKeyedImage::FindRuns()
 {
-    const LONG width = m_pImage->Width();
-    const LONG height = m_pImage->Height();
-    m_rowRuns.assign(static_cast<size_t>(height), KeyedRow{{0, 0}, 0, 0});
-    if (m_pImage->GetPixels() == nullptr)
+    // The size of the pixels, as the copies address them: a derived image
+    // may report another. A size the pixels cannot hold (as Load refuses a
+    // size its file cannot fill) finds no runs, and nothing is copied.
+    const LONG width = m_pImage->CPackedDIB::Width();
+    const LONG height = m_pImage->CPackedDIB::Height();
+    m_runs.clear();
+    m_rowRuns.clear();
+    const unsigned long long byteSize = PackedByteSize(width, height);
+    if (m_pImage->GetPixels() == nullptr || byteSize == kNoByteSize || byteSize > m_pImage->GetByteSize())
         return;
+    m_rowRuns.assign(static_cast<size_t>(height), KeyedRow{{0, 0}, 0, 0});
     for (LONG y = 0; y < height; ++y) {
         KeyedRow& row = m_rowRuns[y];
         row.more = static_cast<DWORD>(m_runs.size());
@@ -106,11 +112,13 @@ void CKeyedImage::FindRuns()
 const CKeyedImage& CKeyedImage::Mirrored() const
 {
     if (!m_pMirrored) {
-        const LONG width = m_pImage->Width();
-        const LONG height = m_pImage->Height();
+        const LONG width = m_pImage->CPackedDIB::Width();
+        // The rows whose runs were found: none when the pixels were refused.
+        const LONG height = static_cast<LONG>(m_rowRuns.size());
         auto mirrored = std::make_unique<CPackedDIB>(width, height);
         for (LONG y = 0; y < height; ++y) {
-            const BYTE* from = m_pImage->MirroredPixelAddress(0, y);
+            // The last pixel of the row, read backwards.
+            const BYTE* from = m_pImage->PixelAddress(width - 1, y);
             BYTE* to = mirrored->PixelAddress(0, y);
             for (LONG x = 0; x < width; ++x, from -= 3, to += 3)
                 std::memcpy(to, from, 3);
@@ -129,7 +137,7 @@ void CKeyedImage::Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG wid
         return Mirrored().Blit(destination, destX, destY, width, height, sourceX, sourceY, false);
 
     CopySpan span;
-    if (m_pImage->GetPixels() == nullptr || destination.GetPixels() == nullptr ||
+    if (m_rowRuns.empty() || destination.GetPixels() == nullptr ||
         !ClipCopy(*m_pImage, destination, destX, destY, width, height, sourceX, sourceY, span))
         return;
     const LONG firstColumn = sourceX + span.firstColumn;

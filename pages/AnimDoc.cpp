@@ -170,6 +170,12 @@ CStickerRecords CAnimDoc::CurrentRecords()
     return records;
 }
 
+void CAnimDoc::RemoveSaveTemporaries()
+{
+    for (int page = 0; page < kPageCount; ++page)
+        CSafeSave::RemoveTemporaries(CFile::MakePath(PageFileName(page)));
+}
+
 bool CAnimDoc::WriteSprites(const std::string& fullPath)
 {
     return WritePageFile(fullPath, CurrentRecords());

@@ -43,6 +43,9 @@ public:
     // first. Writing replaces the file only once the new one is complete.
     bool WriteSprites(const std::string& fullPath);
     bool ReadSprites(const std::string& fullPath);
+    // Clears what saves stopped before they ended left beside every page
+    // file; the page files themselves stay as they are.
+    static void RemoveSaveTemporaries();
 
     // Whether the page has stickers that are in memory only.
     bool IsUnsaved(int32_t page) const { return m_unsaved.count(page) != 0; }

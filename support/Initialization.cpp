@@ -23,6 +23,7 @@ CInitialization::CInitialization(const std::string& folder)
 {
     g_flipHint = g_removeHint = g_newStickerHint = g_moveHint = 1;
     g_optionsPath = folder + kOptionsFileName;
+    CSafeSave::RemoveTemporaries(g_optionsPath);
     LoadOptions();
 }
 

@@ -56,6 +56,57 @@ TEST(GuardTest, AFailureIsLoggedWithItsProcedureAndTheSafeValueReturned)
     }
 }
 
+// The message whose handling fails in the window below.
+UINT g_failingMessage = 0;
+
+LRESULT CALLBACK FailingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return GuardedWindowCall("FailingWindowProc", message, [=]() -> LRESULT {
+        if (message == g_failingMessage)
+            throw std::bad_alloc();
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    });
+}
+
+// After a failure a window is not left half made, and the end of the user's
+// session is never called off; anything else is answered with 0.
+TEST(GuardTest, AWindowProcedureThatFailsRefusesItsCreationAndNeverVetoesTheEndOfTheSession)
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = FailingWindowProc;
+    windowClass.hInstance = ::GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "GuardTestFailingWindow";
+    ::RegisterClassA(&windowClass);
+    auto create = [&] {
+        return ::CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 60, 60, nullptr, nullptr,
+                                 windowClass.hInstance, nullptr);
+    };
+
+    {
+        GuardLog log;
+        g_failingMessage = WM_CREATE;
+        EXPECT_EQ(nullptr, create());
+        const std::vector<std::string> lines = log.Lines();
+        ASSERT_EQ(1u, lines.size());
+        EXPECT_EQ("FailingWindowProc: exception caught: std::bad_alloc", lines[0]);
+    }
+
+    const struct
+    {
+        UINT message;
+        LRESULT result;
+    } cases[] = {{WM_QUERYENDSESSION, TRUE}, {WM_ENDSESSION, 0}, {WM_CLOSE, 0}, {WM_ERASEBKGND, 0}};
+    g_failingMessage = 0;
+    const HWND window = create();
+    ASSERT_NE(nullptr, window);
+    for (const auto& c : cases) {
+        g_failingMessage = c.message;
+        EXPECT_EQ(c.result, ::SendMessageA(window, c.message, 0, 0)) << std::hex << c.message;
+    }
+    g_failingMessage = 0;
+    ::DestroyWindow(window);
+}
+
 // A screen that runs out of memory whatever the buttons ask of it.
 class FailingLink : public CButtonScreenLink
 {

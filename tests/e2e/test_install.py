@@ -226,9 +226,17 @@ def kept_album(installed):
             if p.is_file()}
 
 
-def test_a_silent_uninstall_removes_the_program_and_its_shortcuts_and_keeps_the_album(installed, kept_album):
+# What saves killed before they ended can leave beside the album.
+TEMPORARIES = ["save2/page01.sav.new", "save2/page01.sav.new3", "save2/buy_me.sav.new2", "options2.dta.new",
+               "options2.dta.new4"]
+
+
+def test_a_silent_uninstall_removes_the_program_its_shortcuts_and_any_temporaries_and_keeps_the_album(
+        installed, kept_album):
     assert Path("save2/page01.sav") in kept_album and Path("options2.dta") in kept_album
     folder = installed.install_folder()
+    for name in TEMPORARIES:
+        (folder / name).write_bytes(b"\x08\0\0\0PLAKORA2")
     installed.wine(folder / "Uninstall.exe", "/S")
     installed.settle()
     assert sorted(p.name for p in folder.iterdir()) == sorted(ALBUM)

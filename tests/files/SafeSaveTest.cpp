@@ -127,6 +127,56 @@ TEST_F(SafeSaveTest, NothingLeftUnderTheTemporaryNameStopsASave)
     }
 }
 
+// A killed save can leave any of the names behind, once the earlier ones
+// were taken: each kind of leftover under each name.
+void LeaveUnder(const std::string& path, int kind)
+{
+    switch (kind % 3) {
+    case 0:
+        TempFolder::WriteBytes(path, Bytes(36, 0x11));
+        break;
+    case 1:
+        TempFolder::WriteBytes(path, {1, 2});
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+        break;
+    default:
+        ::CreateDirectoryA(path.c_str(), nullptr);
+        break;
+    }
+}
+
+TEST_F(SafeSaveTest, ASaveThatSucceedsLeavesNothingUnderAnyTemporaryName)
+{
+    for (int kind = 0; kind < 3; ++kind) {
+        TempFolder::WriteBytes(Path("page.sav"), Bytes(40, 0xAB));
+        for (int index = 1; index < CSafeSave::kTemporaryNames; ++index)
+            LeaveUnder(CSafeSave::TemporaryPathFor(Path("page.sav"), index), kind + index);
+        CSafeSave::Write(Path("page.sav"), [](COutArchive& out) { out.WriteInt(9); });
+        EXPECT_EQ((Bytes{9, 0, 0, 0}), TempFolder::ReadBytes(Path("page.sav"))) << kind;
+        for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+            EXPECT_FALSE(Exists(CSafeSave::TemporaryPathFor(Path("page.sav"), index))) << kind << ", name " << index;
+    }
+}
+
+TEST_F(SafeSaveTest, RemovingTheTemporariesOfAFileLeavesTheFileAndEveryOtherNameAlone)
+{
+    const Bytes page(40, 0xAB);
+    TempFolder::WriteBytes(Path("page.sav"), page);
+    for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+        LeaveUnder(CSafeSave::TemporaryPathFor(Path("page.sav"), index), index);
+    const char* others[] = {"page.sav.new5", "page.sav.old", "other.sav.new", "page.savnew"};
+    for (const char* other : others)
+        TempFolder::WriteBytes(Path(other), {5});
+
+    CSafeSave::RemoveTemporaries(Path("page.sav"));
+
+    EXPECT_EQ(page, TempFolder::ReadBytes(Path("page.sav")));
+    for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+        EXPECT_FALSE(Exists(CSafeSave::TemporaryPathFor(Path("page.sav"), index))) << index;
+    for (const char* other : others)
+        EXPECT_EQ(Bytes{5}, TempFolder::ReadBytes(Path(other))) << other;
+}
+
 TEST_F(SafeSaveTest, WhenNoTemporaryNameCanBeUsedTheOldFileStaysAndTheLogSaysWhyWithTheFile)
 {
     g_bLoggingEnabled = true;

@@ -137,6 +137,66 @@ TEST(KeyedImageTest, MirroredAndPlainCopiesOfOneImageCanFollowEachOther)
     EXPECT_NE(BytesOf(reference), BytesOf(plain));
 }
 
+// An image that reports another size than its pixels have, as a derived
+// image may; its pixels end where readable memory ends.
+class MisreportedImage : public CPackedDIB
+{
+public:
+    MisreportedImage(LONG width, LONG height, LONG reportedWidth, LONG reportedHeight)
+        : CPackedDIB(0, 0), m_reportedWidth(reportedWidth), m_reportedHeight(reportedHeight)
+    {
+        const SIZE_T page = 4096;
+        m_pMemory = static_cast<BYTE*>(::VirtualAlloc(nullptr, 2 * page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        DWORD old = 0;
+        ::VirtualProtect(m_pMemory + page, page, PAGE_NOACCESS, &old);
+        const BITMAPINFOHEADER header = PackedHeader(width, height);
+        BYTE* pixels = m_pMemory + page - static_cast<SIZE_T>(PackedByteSize(width, height));
+        Attach(&header, pixels);
+    }
+    // The pixels are only borrowed: the image never frees them.
+    ~MisreportedImage() override { ::VirtualFree(m_pMemory, 0, MEM_RELEASE); }
+    LONG Width() const override { return m_reportedWidth; }
+    LONG Height() const override { return m_reportedHeight; }
+
+private:
+    BYTE* m_pMemory = nullptr;
+    LONG m_reportedWidth;
+    LONG m_reportedHeight;
+};
+
+// The runs and the mirrored form come from the pixels there are, whatever
+// size the image reports: nothing is read past them, and the copies are
+// those of the true image.
+TEST(KeyedImageTest, AnImageReportingAnotherSizeThanItsPixelsIsReadOnlyWithinThem)
+{
+    const LONG width = 5, height = 3;
+    const struct
+    {
+        const char* what;
+        LONG reportedWidth, reportedHeight;
+    } cases[] = {
+        {"wider", 9, height},   {"taller", width, 7},     {"both", 40, 40},
+        {"narrower", 2, height}, {"negative", -1, -5},    {"none", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = std::make_unique<MisreportedImage>(width, height, c.reportedWidth, c.reportedHeight);
+        ASSERT_NE(nullptr, image->GetPixels());
+        CPackedDIB truth(width, height);
+        Fill(truth, [](LONG x, LONG y) { return (x + y) % 3 == 0 ? CSprite::kStickerKey : kRed + x * 8 + y; });
+        std::memcpy(image->GetPixels(), truth.GetPixels(), truth.GetByteSize());
+        const CKeyedImage keyed(std::move(image), CSprite::kStickerKey);
+        for (bool mirrored : {false, true}) {
+            CPackedDIB expected(width, height), copied(width, height);
+            std::memset(expected.GetPixels(), 0xFF, expected.GetByteSize());
+            std::memset(copied.GetPixels(), 0xFF, copied.GetByteSize());
+            ReferenceCopy(truth, expected, 0, 0, width, height, 0, 0, CSprite::kStickerKey, mirrored);
+            keyed.Blit(copied, 0, 0, width, height, 0, 0, mirrored);
+            EXPECT_EQ(BytesOf(expected), BytesOf(copied)) << (mirrored ? "mirrored" : "plain");
+        }
+    }
+}
+
 class KeyedSpriteTest : public LoggedTest
 {
 };

@@ -347,6 +347,25 @@ TEST_F(AnimDocTest, APageFileThatCannotBeCompletedLeavesTheOldOneReadable)
     EXPECT_EQ(old, TempFolder::ReadBytes(PagePath(1)));
 }
 
+TEST_F(AnimDocTest, WhatStoppedSavesLeftBesideEveryPageFileIsClearedAndThePagesStay)
+{
+    std::vector<std::string> temporaries;
+    for (int page = 0; page < kPageCount; ++page) {
+        TempFolder::WriteBytes(PagePath(page), PageFile({{0, page, 1, 11, 0}}));
+        for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+            temporaries.push_back(CSafeSave::TemporaryPathFor(PagePath(page), index));
+    }
+    for (const std::string& path : temporaries)
+        TempFolder::WriteBytes(path, {1, 2, 3});
+
+    CAnimDoc::RemoveSaveTemporaries();
+
+    for (const std::string& path : temporaries)
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(path.c_str())) << path;
+    for (int page = 0; page < kPageCount; ++page)
+        EXPECT_EQ(PageFile({{0, page, 1, 11, 0}}), TempFolder::ReadBytes(PagePath(page))) << page;
+}
+
 TEST_F(AnimDocTest, AStickerWhoseImageIsMissingIsNotAddedButUsesUpASerial)
 {
     BuildPage();

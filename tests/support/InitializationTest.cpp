@@ -1,5 +1,7 @@
 #include "support/Initialization.h"
 
+#include "files/SafeSave.h"
+
 #include "common/TempFolder.h"
 #include "common/TestFiles.h"
 #include "base/Log.h"
@@ -114,6 +116,20 @@ TEST_F(InitializationTest, DamagedFilesOfEveryLengthEndWithAWholeFile)
     // A huge tag length is refused without a crash.
     Load({0xFF, 0xFF, 0xFF, 0x7F});
     EXPECT_EQ(kFourOnes, OptionsBytes());
+}
+
+TEST_F(InitializationTest, StartingClearsWhatStoppedSavesLeftBesideTheOptionsFileAndReadsIt)
+{
+    const Bytes stored = OptionsFile("STKROPTN", 512, {0, 1, 0, 1});
+    for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+        TempFolder::WriteBytes(CSafeSave::TemporaryPathFor(OptionsPath(), index), kFourOnes);
+    Load(stored);
+    EXPECT_EQ((std::vector<int>{0, 1, 0, 1}), Flags());
+    EXPECT_EQ(stored, OptionsBytes());
+    for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES,
+                  ::GetFileAttributesA(CSafeSave::TemporaryPathFor(OptionsPath(), index).c_str()))
+            << index;
 }
 
 TEST_F(InitializationTest, AFileThatCannotBeWrittenIsDroppedQuietly)

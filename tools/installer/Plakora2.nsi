@@ -107,6 +107,10 @@ Section "-un.Program"
     Delete "$INSTDIR\Plakora2.mid"
     Delete "$INSTDIR\Licences.txt"
     Delete "$INSTDIR\log.txt"
+    ; What saves stopped before they ended left beside the pages and the
+    ; options: the album itself stays.
+    Delete "$INSTDIR\save2\*.new*"
+    Delete "$INSTDIR\options2.dta.new*"
     RMDir /r "$INSTDIR\data2"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$DESKTOP\${PRODUCT}.lnk"
