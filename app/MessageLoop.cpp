@@ -4,6 +4,7 @@
 #include "app/PageObjects.h"
 #include "app/ShellState.h"
 #include "controls/ButtonGroups.h"
+#include "controls/KeyPress.h"
 
 #include <windows.h>
 #include <mmsystem.h>
@@ -22,6 +23,12 @@ int RunMessageLoop()
     DWORD lastFlush = ::timeGetTime() - kIdleStepMs;
     for (;;) {
         if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            // Input that came during a key's look finds the key's command
+            // done, so everything takes effect in the order it was pressed.
+            // The input is then peeked again: what the commands posted (the
+            // quit's close) comes before it.
+            if (g_keyPress.IsPressing() && CKeyPress::IsOvertakingInput(msg.message) && g_keyPress.RunWaiting())
+                continue;
             if (::GetMessageA(&msg, nullptr, 0, 0) == 0)
                 break;
             ::TranslateMessage(&msg);

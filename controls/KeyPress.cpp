@@ -2,17 +2,34 @@
 
 CKeyPress g_keyPress;
 
+bool CKeyPress::IsOvertakingInput(UINT message)
+{
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CKeyPress::Press(HWND owner, HWND button, int identifier, UINT lookMs)
 {
     try {
-        m_pending.push_back(Pending{button, identifier, lookMs});
+        m_pending.push_back(Pending{owner, button, identifier, lookMs});
     } catch (...) {
         // Out of memory the key is lost; nothing throws out of the window
         // procedure.
         return;
     }
-    if (m_pending.size() == 1)
-        BeginLook(owner);
+    if (m_pending.size() == 1 && !m_bRunning)
+        BeginLook();
 }
 
 bool CKeyPress::OnTimer(HWND owner, UINT_PTR timerId)
@@ -20,20 +37,43 @@ bool CKeyPress::OnTimer(HWND owner, UINT_PTR timerId)
     if (timerId != kTimerId)
         return false;
     ::KillTimer(owner, kTimerId);
-    if (m_pending.empty())
+    if (m_bRunning || m_pending.empty())
         return true;
-    const Pending done = m_pending.front();
-    m_pending.pop_front();
-    ::SendMessageA(done.button, BM_SETSTATE, FALSE, 0);
-    ::PostMessageA(owner, WM_COMMAND, MAKEWPARAM(done.identifier, 0), 0);
+    RunFirst();
     if (!m_pending.empty())
-        BeginLook(owner);
+        BeginLook();
     return true;
 }
 
-void CKeyPress::BeginLook(HWND owner)
+bool CKeyPress::RunWaiting()
+{
+    if (m_bRunning || m_pending.empty())
+        return false;
+    ::KillTimer(m_pending.front().owner, kTimerId);
+    while (!m_pending.empty())
+        RunFirst();
+    return true;
+}
+
+void CKeyPress::RunFirst()
+{
+    const Pending done = m_pending.front();
+    m_pending.pop_front();
+    ::SendMessageA(done.button, BM_SETSTATE, FALSE, 0);
+    // Sent, not posted: the command has ended when the next one starts.
+    m_bRunning = true;
+    ::SendMessageA(done.owner, WM_COMMAND, MAKEWPARAM(done.identifier, 0), 0);
+    m_bRunning = false;
+    // The quit command asks for the close: the presses behind it were meant
+    // for an album that is going, and its ending screen comes first.
+    MSG close;
+    if (::PeekMessageA(&close, done.owner, WM_CLOSE, WM_CLOSE, PM_NOREMOVE))
+        m_pending.clear();
+}
+
+void CKeyPress::BeginLook()
 {
     const Pending& next = m_pending.front();
     ::SendMessageA(next.button, BM_SETSTATE, TRUE, 0);
-    ::SetTimer(owner, kTimerId, next.lookMs, nullptr);
+    ::SetTimer(next.owner, kTimerId, next.lookMs, nullptr);
 }
