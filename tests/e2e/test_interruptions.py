@@ -67,6 +67,8 @@ def test_a_window_in_front_ends_a_carry_and_a_drag_leaving_the_sticker_stuck_and
         wait_for_palette_look(copy, art, 0, RELEASED)
     assert_at_rest(copy)
     copy.key("Next")
+    # Saved as the page turns, after the key's look.
+    wait_for_page(copy, art, 2, [])
     assert saved(copy, 1) == expected
     assert copy.quit() == 0
 
@@ -83,6 +85,8 @@ def test_a_click_that_jumps_outside_the_page_sticks_the_sticker_with_its_centre_
     time.sleep(0.5)
     assert_at_rest(copy)
     copy.key("Next")
+    # Saved as the page turns, after the key's look.
+    wait_for_page(copy, art, 2, [])
     stickers = saved(copy, 1)
     assert len(stickers) == 1 and stickers[0].number == 3
     assert centre_on_page(art, stickers[0]), stickers
