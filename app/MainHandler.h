@@ -18,7 +18,6 @@ public:
     void OnDestroy(HWND hWnd);
     void OnPaint(HWND hWnd);
     void OnClose(HWND hWnd);
-    void OnEnable(HWND hWnd, WPARAM enabled);
     // WM_QUERYENDSESSION (asking) and WM_ENDSESSION for a session that ends.
     void OnEndSession(BOOL asking);
     void OnActivateApp(HWND hWnd, WPARAM active);
@@ -34,8 +33,6 @@ public:
 
 private:
     int m_phase = kTitle;
-    // A WM_CLOSE came while a modal dialog was up.
-    bool m_closeWaiting = false;
 };
 
 extern CMainHandler g_mainHandler;
