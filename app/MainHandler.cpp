@@ -15,6 +15,7 @@
 #include "support/CheckFile.h"
 #include "base/FileManager.h"
 #include "base/Guard.h"
+#include "base/ModalScope.h"
 #include "support/Initialization.h"
 #include "base/Log.h"
 
@@ -51,9 +52,6 @@ static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         return 0;
     case WM_CLOSE:
         g_mainHandler.OnClose(hWnd);
-        return 0;
-    case WM_ENABLE:
-        g_mainHandler.OnEnable(hWnd, wParam);
         return 0;
     case WM_QUERYENDSESSION:
         g_mainHandler.OnEndSession(TRUE);
@@ -134,6 +132,7 @@ LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)
     WriteLog("CCheckFile CheckMissingFiles.");
     const CCheckFile check(programFolder);
     if (check.IsMissing()) {
+        const CModalScope box;
         ::MessageBoxA(hWnd, MissingFileText(check.GetMissingPath()).c_str(), "Error", MB_ICONWARNING);
         return -1;
     }
@@ -179,11 +178,10 @@ void CMainHandler::OnClose(HWND hWnd)
 {
     // A close from outside (the taskbar, End task) while a dialog is up
     // waits for it: run here it would destroy the page window under the
-    // command that opened the dialog. The owner of a modal dialog is
-    // disabled for as long as the dialog is up.
-    if (!::IsWindowEnabled(hWnd)) {
+    // command that opened the dialog, which finishes before the close.
+    if (CModalScope::IsRunning()) {
         WriteLog("WM_CLOSE waits for the dialog");
-        m_closeWaiting = true;
+        CModalScope::PostWhenEnded(hWnd, WM_CLOSE);
         return;
     }
     // The goodbye comes before anything is saved; the page is then saved
@@ -194,15 +192,6 @@ void CMainHandler::OnClose(HWND hWnd)
     MidiManager.CloseMIDI();
     g_albumScreen.FreePageWindow();
     ::DestroyWindow(hWnd);
-}
-
-void CMainHandler::OnEnable(HWND hWnd, WPARAM enabled)
-{
-    // The dialog has ended; its command finishes before the posted close.
-    if (enabled && m_closeWaiting) {
-        m_closeWaiting = false;
-        ::PostMessageA(hWnd, WM_CLOSE, 0, 0);
-    }
 }
 
 void CMainHandler::OnEndSession(BOOL asking)

@@ -10,7 +10,6 @@ public:
     void OnDestroy(HWND hWnd);
     void OnPaint(HWND hWnd);
     void OnClose(HWND hWnd);
-    void OnEnable(HWND hWnd, WPARAM enabled);
     // WM_QUERYENDSESSION (asking) and WM_ENDSESSION for a session that ends.
     void OnEndSession(BOOL asking);
     void OnActivateApp(HWND hWnd, WPARAM active);
@@ -23,10 +22,6 @@ public:
     void OnLButtonUp(HWND hWnd);
     void OnCreateControls(HWND hWnd);
     void OnCreatePageWindow(HWND hWnd);
-
-private:
-    // A WM_CLOSE came while a modal dialog was up.
-    bool m_closeWaiting = false;
 };
 
 extern CMainHandler g_mainHandler;

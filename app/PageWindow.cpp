@@ -96,5 +96,5 @@ static LRESULT PageWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
 
 LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return GuardedCall("PageWindowProc", LRESULT(0), [=] { return PageWindowMessage(window, message, wParam, lParam); });
+    return GuardedWindowCall("PageWindowProc", message, [=] { return PageWindowMessage(window, message, wParam, lParam); });
 }

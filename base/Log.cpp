@@ -1,5 +1,7 @@
 #include "base/Log.h"
 
+#include "base/ModalScope.h"
+
 #include <windows.h>
 #include <mmsystem.h>
 
@@ -62,6 +64,7 @@ std::string FormatAssertionText(const char* expression, const char* file, unsign
 void AssertionFailure(const char* expression, const char* file, unsigned line)
 {
     const std::string text = FormatAssertionText(expression, file, line);
+    const CModalScope box;
     ::MessageBeep(0);
     // Cancel only closes the box: the caller goes on as it would after OK,
     // which is the gentler outcome for a child in the middle of a page.

@@ -2,6 +2,7 @@
 
 #include "graphics/GdiGuards.h"
 #include "base/Guard.h"
+#include "base/ModalScope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,6 +200,7 @@ HGLOBAL BuildDialogTemplate(const DialogLayout& layout, LONG baseUnits)
 
 INT_PTR ShowBitmapDialog(HWND owner, int layoutIndex, DLGPROC dialogProc, const char* faceName)
 {
+    const CModalScope dialog;
     HGLOBAL block = BuildDialogTemplate(layoutIndex);
     if (block == nullptr) {
         ::MessageBoxA(owner, "Insufficient memory.", "Dialog Box Error", MB_OK);

@@ -37,6 +37,17 @@ void InvalidateButton(HWND window)
     ::InvalidateRect(window, nullptr, FALSE);
 }
 
+// A press soon after the last one at the same place comes as a double
+// click, which an owner-drawn button only reports to its parent: it is not
+// pressed and does not take the mouse, so a palette button's quick second
+// press took its sticker at once (the release then stuck it beside the
+// button) instead of starting a carry. To every button of ours each press
+// is a press.
+UINT AsPress(UINT message)
+{
+    return message == WM_LBUTTONDBLCLK ? WM_LBUTTONDOWN : message;
+}
+
 // The tool buttons and the tabs differ only in their bounds and in which
 // flag of the album screen they set.
 LRESULT PressedInsideProc(const std::map<HWND, CSubClass*>& map, HWND window, UINT message, WPARAM wParam,
@@ -45,6 +56,7 @@ LRESULT PressedInsideProc(const std::map<HWND, CSubClass*>& map, HWND window, UI
     CSubClass* object = Find(map, window);
     if (object == nullptr)
         return ::DefWindowProcA(window, message, wParam, lParam);
+    message = AsPress(message);
     switch (message) {
     case WM_SETCURSOR:
         SetArrowCursor();
@@ -123,6 +135,7 @@ static LRESULT StartButtonMessage(HWND window, UINT message, WPARAM wParam, LPAR
     CSubClass* object = Find(g_startButtonMap, window);
     if (object == nullptr)
         return ::DefWindowProcA(window, message, wParam, lParam);
+    message = AsPress(message);
     if (message == WM_SETCURSOR) {
         SetArrowCursor();
         return 0;
@@ -162,6 +175,7 @@ LRESULT PaletteButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     CSubClass* object = Find(g_paletteButtonMap, window);
     if (object == nullptr)
         return ::DefWindowProcA(window, message, wParam, lParam);
+    message = AsPress(message);
     switch (message) {
     case WM_SETCURSOR:
         SetArrowCursor();

@@ -1,6 +1,7 @@
 #include "view/Printer.h"
 
 #include "base/Log.h"
+#include "base/ModalScope.h"
 
 #include <cstring>
 
@@ -23,6 +24,7 @@ BOOL CPrintSystem::PrintDlg(PRINTDLGA& data)
             return PrintDlgCall{nullptr};
         return reinterpret_cast<PrintDlgCall>(reinterpret_cast<void*>(::GetProcAddress(library, "PrintDlgA")));
     }();
+    const CModalScope dialog;
     return printDlg != nullptr && printDlg(&data);
 }
 

@@ -1,5 +1,7 @@
 #include "controls/BitmapDialog.h"
 
+#include "base/ModalScope.h"
+
 #include "common/TestCanvas.h"
 
 #include <gtest/gtest.h>
@@ -497,6 +499,18 @@ std::vector<CDialogDriver::Step> Then(std::vector<CDialogDriver::Step> first, st
     return first;
 }
 
+// The program's two kinds of bitmap dialog.
+struct DialogKind
+{
+    int layout;
+    DLGPROC procedure;
+    const char* face;
+};
+const DialogKind kDialogKinds[] = {
+    {kInfoDialogLayout, OkDialogProc, "AboutDialogBkg"},
+    {kEndingDialogLayout, QuitDialogProc, "EndingScrnDialogBkg"},
+};
+
 class BitmapDialogTest : public ::testing::Test
 {
 protected:
@@ -556,15 +570,7 @@ TEST_F(BitmapDialogTest, EnterAltOAndTheButtonCloseEitherDialogWithOne)
                             reinterpret_cast<LPARAM>(Button(dialog)));
          }},
     };
-    const struct {
-        int layout;
-        DLGPROC procedure;
-        const char* face;
-    } dialogs[] = {
-        {kInfoDialogLayout, OkDialogProc, "AboutDialogBkg"},
-        {kEndingDialogLayout, QuitDialogProc, "EndingScrnDialogBkg"},
-    };
-    for (const auto& d : dialogs) {
+    for (const DialogKind& d : kDialogKinds) {
         for (const auto& way : ways)
             EXPECT_EQ(1, Show(d.layout, d.procedure, d.face, {[](HWND) {}, way.step})) << d.face << ", " << way.what;
     }
@@ -661,6 +667,33 @@ TEST_F(BitmapDialogTest, ATemplateThatCannotBeMadeShowsTheInsufficientMemoryBoxA
     EXPECT_EQ(0, result);
     EXPECT_TRUE(wasBox);
     EXPECT_EQ("Insufficient memory.", text);
+}
+
+// A second launch of the program enables the owner again while a dialog
+// is up: the dialog still counts as running until it has ended, and what
+// waited for it comes after.
+TEST_F(BitmapDialogTest, EveryDialogIsAModalScopeUntilItEndsEvenWithItsOwnerEnabledAgain)
+{
+    const UINT kWaiting = WM_APP + 3;
+    for (const DialogKind& d : kDialogKinds) {
+        bool running = false;
+        bool enabled = false;
+        MSG message;
+        EXPECT_EQ(1, Show(d.layout, d.procedure, d.face, {[&](HWND dialog) {
+                              ::EnableWindow(m_owner.Get(), TRUE);
+                              enabled = ::IsWindowEnabled(m_owner.Get()) != FALSE;
+                              running = CModalScope::IsRunning();
+                              CModalScope::PostWhenEnded(m_owner.Get(), kWaiting);
+                              EXPECT_FALSE(::PeekMessageA(&message, m_owner.Get(), kWaiting, kWaiting, PM_NOREMOVE));
+                              PostKey(dialog, VK_RETURN);
+                          }}))
+            << d.face;
+        EXPECT_TRUE(enabled) << d.face;
+        EXPECT_TRUE(running) << d.face;
+        EXPECT_FALSE(CModalScope::IsRunning()) << d.face;
+        EXPECT_TRUE(::PeekMessageA(&message, m_owner.Get(), kWaiting, kWaiting, PM_REMOVE)) << d.face;
+        EXPECT_FALSE(::PeekMessageA(&message, m_owner.Get(), kWaiting, kWaiting, PM_REMOVE)) << d.face;
+    }
 }
 
 }  // namespace

@@ -321,18 +321,24 @@ LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
-TEST_F(SubClassTest, APaletteButtonLeftWithTheButtonHeldTellsItsParentOnceThatItsStickerIsDraggedOut)
+// A window whose children's commands land in g_commands.
+HWND MakeParent()
 {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = ParentProc;
     windowClass.hInstance = ::GetModuleHandleA(nullptr);
     windowClass.lpszClassName = "SubClassTestParent";
     ::RegisterClassA(&windowClass);
-    const HWND parent = ::CreateWindowExA(0, "SubClassTestParent", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
-                                          windowClass.hInstance, nullptr);
+    return ::CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
+                             windowClass.hInstance, nullptr);
+}
+
+TEST_F(SubClassTest, APaletteButtonLeftWithTheButtonHeldTellsItsParentOnceThatItsStickerIsDraggedOut)
+{
+    const HWND parent = MakeParent();
     ASSERT_NE(nullptr, parent);
     const HWND button = ::CreateWindowExA(0, "SubClassTestTarget", "", WS_CHILD, 10, 10, 60, 60, parent,
-                                          reinterpret_cast<HMENU>(1020), windowClass.hInstance, nullptr);
+                                          reinterpret_cast<HMENU>(1020), ::GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(nullptr, button);
 
     // What a button does with the mouse: held from the press on.
@@ -378,6 +384,59 @@ TEST_F(SubClassTest, APaletteButtonLeftWithTheButtonHeldTellsItsParentOnceThatIt
     ::ReleaseCapture();
     EXPECT_TRUE(g_commands.empty());
     palette.SetWindow(nullptr);
+    ::DestroyWindow(parent);
+}
+
+// On a real owner-drawn button a second press soon after the first comes
+// as a double click, which the button class only reports to its parent
+// (BN_DOUBLECLICKED), without pressing the button or taking the mouse. On
+// ours it is a press like the first: the button goes down and holds the
+// mouse, a release inside clicks it and a palette sticker can be dragged out.
+TEST_F(SubClassTest, AQuickSecondPressOnAButtonIsAPressLikeAnyOther)
+{
+    const HWND parent = MakeParent();
+    ASSERT_NE(nullptr, parent);
+    const HWND button = ::CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, 10, 10, 60, 60,
+                                          parent, reinterpret_cast<HMENU>(1020), ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, button);
+
+    const std::pair<int, int> clicked = {1020, BN_CLICKED};
+    const std::pair<int, int> draggedOut = {1020, kPaletteDragOut};
+    const struct
+    {
+        const char* what;
+        bool palette;
+        UINT press;
+        LPARAM release;
+        std::vector<std::pair<int, int>> commands;
+    } cases[] = {
+        {"palette, pressed, let go inside", true, WM_LBUTTONDOWN, At(30, 30), {clicked}},
+        {"palette, pressed again quickly, let go inside", true, WM_LBUTTONDBLCLK, At(30, 30), {clicked}},
+        {"palette, pressed again quickly, dragged out", true, WM_LBUTTONDBLCLK, At(30, 200), {draggedOut}},
+        {"tool, pressed again quickly, let go inside", false, WM_LBUTTONDBLCLK, At(30, 30), {clicked}},
+    };
+    for (const auto& c : cases) {
+        CPaletteButtonSub palette;
+        CToolButtonSub tool;
+        if (c.palette)
+            palette.SetWindow(button);
+        else
+            tool.SetWindow(button);
+        g_commands.clear();
+        m_link.toolInside.clear();
+        ::SendMessageA(button, WM_MOUSEMOVE, 0, At(30, 30));
+        ::SendMessageA(button, c.press, MK_LBUTTON, At(30, 30));
+        EXPECT_EQ(button, ::GetCapture()) << c.what;
+        EXPECT_NE(0, ::SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) << c.what;
+        if (c.palette)
+            EXPECT_EQ(CSubClass::kPressed, palette.GetHoverState()) << c.what;
+        else
+            EXPECT_EQ(std::vector<int>{1}, m_link.toolInside) << c.what;
+        ::SendMessageA(button, WM_MOUSEMOVE, MK_LBUTTON, c.release);
+        ::SendMessageA(button, WM_LBUTTONUP, 0, c.release);
+        EXPECT_EQ(c.commands, g_commands) << c.what;
+        ::ReleaseCapture();
+    }
     ::DestroyWindow(parent);
 }
 

@@ -155,8 +155,13 @@ def test_the_end_of_the_session_saves_the_page_and_the_options_without_the_endin
     assert copy.running()
 
 
-@pytest.mark.parametrize("dialog", ["information", "print"])
-def test_a_close_from_outside_waits_for_the_open_dialog_then_ends_normally(make_plakora, dialog):
+# A second launch enables the album's window again while its dialog is up,
+# before or after the close came.
+@pytest.mark.parametrize("dialog, second_launch", [
+    ("information", None), ("print", None),
+    ("information", "before"), ("information", "after"), ("print", "after"),
+])
+def test_a_close_from_outside_waits_for_the_open_dialog_then_ends_normally(make_plakora, dialog, second_launch):
     copy = make_plakora()
     started(copy, pages={1: [Sticker(7, 300, 200)]})
     if dialog == "information":
@@ -165,7 +170,15 @@ def test_a_close_from_outside_waits_for_the_open_dialog_then_ends_normally(make_
     else:
         copy.key("p")
         wait_for_print_dialog()
+
+    def launch_again():
+        assert make_plakora(copy.folder.name).start(wait=False).wait_exit(30) == 0
+
+    if second_launch == "before":
+        launch_again()
     probe("close")
+    if second_launch == "after":
+        launch_again()
     time.sleep(2.5)
     # Still the same dialog, and no ending screen over it.
     if dialog == "information":

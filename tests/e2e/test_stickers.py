@@ -184,6 +184,28 @@ def test_the_right_button_and_the_one_click_tools_flip_and_remove_with_their_sou
     assert saved(copy, 2) == [spare]
 
 
+def test_a_quick_click_on_the_palette_button_just_dragged_from_starts_a_carry_that_follows_the_pointer(make_plakora):
+    copy = make_plakora()
+    art = started(copy)
+    # Dragged out of its button onto the page and let go there, then the
+    # same button clicked again at once: the two presses come close enough
+    # together, at one place, for a double click.
+    copy.press(*palette(4), delay=0.05)
+    copy.move(*on_screen(300, 250), delay=0.05)
+    copy.release(*on_screen(300, 250), delay=0.05)
+    copy.click(*palette(4))
+    dropped = centred(art, 4, 300, 250)
+    for place in [(500, 350), (520, 380)]:
+        copy.move(*on_screen(*place))
+        wait_for_page(copy, art, 1, [dropped, centred(art, 4, *place)], name="second-carry.png")
+        assert cursor_hidden()
+    copy.click(*on_screen(520, 380))
+    assert_at_rest(copy)
+    copy.key("Next")
+    assert saved(copy, 1) == [dropped, centred(art, 4, 520, 380)]
+    assert copy.quit() == 0
+
+
 # --- faults kept out ------------------------------------------------------------
 
 START_PAGE = [Sticker(7, 120, 300), Sticker(40, 560, 120, True)]

@@ -1,0 +1,42 @@
+#include "base/ModalScope.h"
+
+namespace {
+
+int g_runningScopes = 0;
+HWND g_waitingWindow = nullptr;
+UINT g_waitingMessage = 0;
+
+void PostWaitingMessage()
+{
+    const HWND window = g_waitingWindow;
+    g_waitingWindow = nullptr;
+    if (window != nullptr)
+        ::PostMessageA(window, g_waitingMessage, 0, 0);
+}
+
+}  // namespace
+
+CModalScope::CModalScope()
+{
+    ++g_runningScopes;
+}
+
+CModalScope::~CModalScope()
+{
+    // Posted, not sent: the command that opened the dialog finishes first.
+    if (--g_runningScopes == 0)
+        PostWaitingMessage();
+}
+
+bool CModalScope::IsRunning()
+{
+    return g_runningScopes > 0;
+}
+
+void CModalScope::PostWhenEnded(HWND window, UINT message)
+{
+    g_waitingWindow = window;
+    g_waitingMessage = message;
+    if (!IsRunning())
+        PostWaitingMessage();
+}
