@@ -27,6 +27,22 @@ def centre_on_page(art, sticker):
     return 0 <= x <= PAGE_SIZE[0] and 0 <= y <= PAGE_SIZE[1]
 
 
+def carry_from_palette(copy, art, index, x, y, others=()):
+    """A sticker clicked out of its palette button and carried to x, y of the
+    page, seen there; the sticker as it would be stuck."""
+    copy.click(*palette(index))
+    copy.move(*on_screen(x, y))
+    carried = centred(art, index, x, y)
+    wait_for_page(copy, art, 1, [*others, carried])
+    return carried
+
+
+def switch_away_and_back(make_plakora, copy):
+    with cover_window():
+        wait_until(lambda: probe_state()["foreground"] == 0, 10, what="the cover to take the front")
+    come_back(make_plakora, copy)
+
+
 def come_back(make_plakora, copy):
     """A second copy started in the same folder brings the album to the
     front again and ends (there is no window manager to click with)."""
@@ -96,10 +112,7 @@ def test_a_click_that_jumps_outside_the_page_sticks_the_sticker_with_its_centre_
 def test_a_print_cancelled_while_carrying_sticks_the_sticker_and_releases_its_palette_button(make_plakora):
     copy = make_plakora()
     art = started(copy)
-    copy.click(*palette(2))
-    copy.move(*on_screen(250, 350))
-    carried = centred(art, 2, 250, 350)
-    wait_for_page(copy, art, 1, [carried])
+    carried = carry_from_palette(copy, art, 2, 250, 350)
     copy.key("p")
     press_print_dialog("cancel")
     wait_for_palette_look(copy, art, 2, RELEASED)
@@ -110,9 +123,7 @@ def test_a_print_cancelled_while_carrying_sticks_the_sticker_and_releases_its_pa
     # when the palette is drawn again by the window in front going away.
     copy.click(*palette(5))
     copy.click(*on_screen(600, 300))
-    with cover_window():
-        wait_until(lambda: probe_state()["foreground"] == 0, 10, what="the cover to take the front")
-    come_back(make_plakora, copy)
+    switch_away_and_back(make_plakora, copy)
     wait_for_palette_look(copy, art, 2, RELEASED)
     wait_for_palette_look(copy, art, 5, RELEASED)
     assert copy.quit() == 0
@@ -244,20 +255,12 @@ def test_a_drag_from_the_palette_ended_by_a_page_turn_is_stuck_on_the_page_or_go
 def test_a_carry_ended_by_switching_away_is_a_step_that_a_later_undo_leaves_alone(make_plakora):
     copy = make_plakora()
     art = started(copy)
-    copy.click(*palette(0))
-    copy.move(*on_screen(300, 200))
-    first = centred(art, 0, 300, 200)
-    wait_for_page(copy, art, 1, [first])
-    with cover_window():
-        wait_until(lambda: probe_state()["foreground"] == 0, 10, what="the cover to take the front")
-    come_back(make_plakora, copy)
+    first = carry_from_palette(copy, art, 0, 300, 200)
+    switch_away_and_back(make_plakora, copy)
     wait_for_page(copy, art, 1, [first])
 
     # A second carry undone: only it goes, and a redo brings it back.
-    copy.click(*palette(1))
-    copy.move(*on_screen(550, 350))
-    second = centred(art, 1, 550, 350)
-    wait_for_page(copy, art, 1, [first, second])
+    second = carry_from_palette(copy, art, 1, 550, 350, others=[first])
     copy.key("ctrl+z")
     wait_for_page(copy, art, 1, [first], name="second-undone.png")
     assert_at_rest(copy)
