@@ -7,12 +7,7 @@
 
 void ConnectObjects()
 {
-    g_pageView.SetDocument(&g_pageDocument);
-    g_pageView.SetHost(&g_pageHand);
-    g_pageHand.SetDocument(&g_pageDocument);
-    g_pageHand.SetScreen(&g_albumScreen);
-    g_pageHand.SetCursorSet(&g_cursorSet);
-    g_pageDocument.SetView(&g_pageView);
+    ConnectPage(g_pageDocument, g_pageView, g_pageHand, g_albumScreen, g_cursorSet);
     // Only the album screen has buttons that report to a screen.
     SetButtonScreenLink(&g_albumScreen);
 }

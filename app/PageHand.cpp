@@ -6,6 +6,17 @@
 #include "graphics/Sprite.h"
 #include "pages/AnimDocBase.h"
 #include "support/Initialization.h"
+#include "view/AnimView.h"
+
+void ConnectPage(CAnimDocBase& document, CAnimView& view, CPageHand& hand, CHandScreen& screen, CCursorSet& cursors)
+{
+    view.SetDocument(&document);
+    view.SetHost(&hand);
+    document.SetView(&view);
+    hand.SetDocument(&document);
+    hand.SetScreen(&screen);
+    hand.SetCursorSet(&cursors);
+}
 
 void CPageHand::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
 {
@@ -35,11 +46,12 @@ void CPageHand::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
 void CPageHand::OnLButtonUp(HWND /*window*/, WPARAM /*keys*/, int x, int y)
 {
     ReleasePaletteChoice();
+    // The end of a carry is a step of its own; nothing else changes the
+    // page on a release.
     EndCarry(kReleased, x, y);
     SetToolButton(false);
     ::ReleaseCapture();
     ::ClipCursor(nullptr);
-    NoteChange();
 }
 
 void CPageHand::OnRButtonDown(HWND window, WPARAM keys, int x, int y)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CAnimDocBase;
+class CAnimView;
 class CCursorSet;
 class CSprite;
 
@@ -144,3 +145,7 @@ private:
     // once over a sticker or after one was stuck or flipped.
     int m_look = 0;
 };
+
+// Links a page's document, the view that shows it and the hand on it, with
+// the screen round the page and the cursors the hand shows.
+void ConnectPage(CAnimDocBase& document, CAnimView& view, CPageHand& hand, CHandScreen& screen, CCursorSet& cursors);

@@ -48,12 +48,7 @@ class HandDocTest : public PageDocTest
 protected:
     void LinkView() override
     {
-        m_view.SetDocument(&m_doc);
-        m_view.SetHost(&m_hand);
-        m_doc.SetView(&m_view);
-        m_hand.SetDocument(&m_doc);
-        m_hand.SetScreen(&m_screen);
-        m_hand.SetCursorSet(&m_cursors);
+        ConnectPage(m_doc, m_view, m_hand, m_screen, m_cursors);
         g_flipHint = g_removeHint = g_newStickerHint = g_moveHint = 0;
     }
 

@@ -75,12 +75,7 @@ protected:
         ASSERT_NE(nullptr, m_window);
         // The cursor is confined only for the application in front.
         ::SetForegroundWindow(m_window);
-        m_view.SetDocument(&m_doc);
-        m_view.SetHost(&m_hand);
-        m_doc.SetView(&m_view);
-        m_hand.SetDocument(&m_doc);
-        m_hand.SetScreen(&m_screen);
-        m_hand.SetCursorSet(&g_cursorSet);
+        ConnectPage(m_doc, m_view, m_hand, m_screen, g_cursorSet);
         ASSERT_TRUE(m_doc.SetBackgroundFromFile(m_window, "\\data2\\bg.dat"));
     }
 
