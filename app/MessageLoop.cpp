@@ -1,6 +1,7 @@
 #include "app/MessageLoop.h"
 
 #include "app/AlbumScreen.h"
+#include "app/AutoSave.h"
 #include "app/PageObjects.h"
 #include "app/ShellState.h"
 #include "controls/ButtonGroups.h"
@@ -36,14 +37,15 @@ int RunMessageLoop()
         } else if (ReadWaitingFaces()) {
             // Button faces that no screen has shown yet, read while nothing
             // else waits.
-        } else if (g_shellState.appActive) {
+        } else {
             // Only a message changes the page, so with nothing left to draw
-            // the loop sleeps until one comes.
+            // or save the loop sleeps until one comes.
+            const DWORD now = ::timeGetTime();
             DWORD wait = INFINITE;
             const HWND pageWindow = g_albumScreen.GetPageWindow();
-            if (g_shellState.phase == kAlbumRunning && pageWindow != nullptr &&
+            if (g_shellState.appActive && g_shellState.phase == kAlbumRunning && pageWindow != nullptr &&
                 !g_pageView.GetDirtyList().empty()) {
-                const DWORD sinceFlush = ::timeGetTime() - lastFlush;
+                const DWORD sinceFlush = now - lastFlush;
                 if (sinceFlush >= kIdleStepMs) {
                     g_pageView.FlushDirty(pageWindow);
                     lastFlush = ::timeGetTime();
@@ -51,9 +53,13 @@ int RunMessageLoop()
                 }
                 wait = kIdleStepMs - sinceFlush;
             }
+            // The page is saved a little after each change, drawn first.
+            if (RunDueSave(now))
+                continue;
+            const DWORD saveWait = DueSaveWaitMs(now);
+            if (saveWait < wait)
+                wait = saveWait;
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
-        } else {
-            ::WaitMessage();
         }
     }
     return static_cast<int>(msg.wParam);

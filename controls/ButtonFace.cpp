@@ -1,6 +1,10 @@
 #include "controls/ButtonFace.h"
 
 #include "files/File.h"
+#include "base/Log.h"
+
+#include <set>
+#include <string>
 
 void LoadFace(CDIBCellSection& picture, const FaceDescriptor* descriptor, HWND mainWindow)
 {
@@ -10,10 +14,16 @@ void LoadFace(CDIBCellSection& picture, const FaceDescriptor* descriptor, HWND m
     // Plain reads: for a face of a few kilobytes, read once, making and
     // undoing a mapping costs more than the copy it saves.
     CFile file(false);
-    // A failed open shows up as a failed read, which logs it.
+    // A failed open shows up as a failed read.
     file.OpenRead(descriptor->fileName);
-    picture.ReadSection(file, mainWindow);
+    const bool read = picture.ReadSection(file, mainWindow);
     file.Close();
+    if (!read) {
+        // Named once, however often the face is asked for again.
+        static std::set<std::string> logged;
+        if (logged.insert(descriptor->fileName).second)
+            WriteLog("LoadFace: picture %s cannot be read", descriptor->fileName);
+    }
 }
 
 CButtonFace::~CButtonFace() = default;

@@ -74,6 +74,11 @@ int32_t CInArchive::ReadInt()
     return static_cast<int32_t>(bits);
 }
 
+bool CInArchive::AtEnd()
+{
+    return eof() || peek() == traits_type::eof();
+}
+
 std::string CInArchive::ReadString()
 {
     const int32_t length = ReadInt();

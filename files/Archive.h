@@ -51,6 +51,8 @@ public:
 
     int32_t ReadInt();
     std::string ReadString();
+    // Whether every byte has been read.
+    bool AtEnd();
 
 private:
     // The file's size when it was opened: a damaged length is refused

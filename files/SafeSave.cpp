@@ -66,6 +66,46 @@ void Finish(COutArchive& archive, const std::string& temporary, DWORD& error)
         throw CArchiveError(kArchiveWriteFailed);
 }
 
+// The file's folder, made again when it has gone (a save folder deleted
+// while the program runs would otherwise lose every later save).
+void MakeFolderOf(const std::string& fullPath)
+{
+    const size_t end = fullPath.find_last_of("\\/");
+    if (end == std::string::npos || end == 0)
+        return;
+    const std::string folder = fullPath.substr(0, end);
+    if (::GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return;
+    if (::CreateDirectoryA(folder.c_str(), nullptr))
+        WriteLog("CSafeSave::Write: folder %s made again", folder.c_str());
+}
+
+// A whole copy of the file under the name: a link where the disk has them,
+// otherwise a copy that takes the name only once it is complete.
+bool PlaceCopy(const std::string& fullPath, const std::string& copyPath)
+{
+    RemoveLeftover(copyPath);
+    if (::CreateHardLinkA(copyPath.c_str(), fullPath.c_str(), nullptr))
+        return true;
+    const std::string partial = copyPath + ".new";
+    RemoveLeftover(partial);
+    if (::CopyFileA(fullPath.c_str(), partial.c_str(), FALSE) &&
+        ::MoveFileExA(partial.c_str(), copyPath.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    ::DeleteFileA(partial.c_str());
+    return false;
+}
+
+void KeepEarlier(const std::string& fullPath)
+{
+    const DWORD attributes = ::GetFileAttributesA(fullPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return;
+    const std::string earlier = CSafeSave::EarlierPathFor(fullPath);
+    if (!PlaceCopy(fullPath, earlier))
+        WriteLog("CSafeSave::Write: %s not kept, error %lu", earlier.c_str(), static_cast<unsigned long>(::GetLastError()));
+}
+
 void Replace(const std::string& temporary, const std::string& fullPath, DWORD& error)
 {
     if (!::MoveFileExA(temporary.c_str(), fullPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -81,8 +121,10 @@ std::string CSafeSave::TemporaryPathFor(const std::string& fullPath, int index)
     return fullPath + ".new" + (index == 0 ? std::string() : std::to_string(index + 1));
 }
 
-void CSafeSave::Write(const std::string& fullPath, const std::function<void(COutArchive&)>& write)
+void CSafeSave::Write(const std::string& fullPath, const std::function<void(COutArchive&)>& write,
+                      Generations generations)
 {
+    MakeFolderOf(fullPath);
     DWORD error = ERROR_SUCCESS;
     const std::string temporary = UsableTemporaryPath(fullPath, error);
     try {
@@ -95,6 +137,8 @@ void CSafeSave::Write(const std::string& fullPath, const std::function<void(COut
             throw;
         }
         Finish(archive, temporary, error);
+        if (generations == kKeepEarlier)
+            KeepEarlier(fullPath);
         Replace(temporary, fullPath, error);
     } catch (...) {
         WriteLog("CSafeSave::Write: %s not saved, error %lu", fullPath.c_str(), static_cast<unsigned long>(error));
@@ -108,4 +152,26 @@ void CSafeSave::RemoveTemporaries(const std::string& fullPath)
 {
     for (int index = 0; index < kTemporaryNames; ++index)
         RemoveLeftover(TemporaryPathFor(fullPath, index));
+    // A copy of the earlier generation stopped before it was whole.
+    RemoveLeftover(EarlierPathFor(fullPath) + ".new");
+}
+
+bool CSafeSave::KeepAside(const std::string& fullPath, const std::string& asidePath)
+{
+    const DWORD attributes = ::GetFileAttributesA(fullPath.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    bool kept = false;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        // A folder cannot be copied like a file, and no save can replace
+        // it: it moves aside whole.
+        RemoveLeftover(asidePath);
+        kept = ::MoveFileExA(fullPath.c_str(), asidePath.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    } else {
+        kept = PlaceCopy(fullPath, asidePath);
+    }
+    if (!kept)
+        WriteLog("CSafeSave::KeepAside: %s not kept as %s, error %lu", fullPath.c_str(), asidePath.c_str(),
+                 static_cast<unsigned long>(::GetLastError()));
+    return kept;
 }

@@ -19,19 +19,36 @@ class CSafeSave
 public:
     static const int kTemporaryNames = 4;
 
+    // Whether the file a save replaces is kept as the one earlier
+    // generation, "<file>.old", itself replaced by the next save's.
+    enum Generations { kReplaceOnly, kKeepEarlier };
+
     // The temporary names beside the target, index 0 to kTemporaryNames - 1:
     // "<file>.new", then "<file>.new2", "<file>.new3" ...
     static std::string TemporaryPathFor(const std::string& fullPath, int index = 0);
+    static std::string EarlierPathFor(const std::string& fullPath) { return fullPath + ".old"; }
 
     // Calls write(archive) on an archive of a temporary file, then puts the
     // finished file in place. Throws what the archive throws, or
     // CArchiveError("file write failed") when the file could not be
     // completed or put in place; the old file is then untouched and the
-    // failure is logged with the file and the system's error.
-    static void Write(const std::string& fullPath, const std::function<void(COutArchive&)>& write);
+    // failure is logged with the file and the system's error. A folder of
+    // the file that has gone is made again first.
+    //
+    // Kept as the earlier generation, the old file is linked (or, on a disk
+    // without links, copied whole under a temporary name) to "<file>.old"
+    // once the new content is on the disk, so the file's own name always
+    // holds a whole file.
+    static void Write(const std::string& fullPath, const std::function<void(COutArchive&)>& write,
+                      Generations generations = kReplaceOnly);
+
+    // Puts a copy of the file, or the folder standing in its place, under
+    // the other name, replacing what was there; the file stays. False,
+    // logged, when nothing could be put there.
+    static bool KeepAside(const std::string& fullPath, const std::string& asidePath);
 
     // Removes what stopped saves left under every temporary name beside the
-    // file. A save clears only the names up to the first it can use, so a
+    // file, the earlier generation's included. A save clears only the names up to the first it can use, so a
     // later name a killed save took would stay for good (and keep the
     // folder from being removed): this runs after every save that succeeds,
     // and at start for each file the program saves.

@@ -133,8 +133,22 @@ void CAnimDoc::SavePage()
 
 void CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
 {
-    if (WritePageFile(CFile::MakePath(PageFileName(page)), records)) {
+    PageFile& file = m_files[page];
+    // The file already holds this page: it stays byte for byte.
+    if (file.known && IsSamePage(records, file.records) && m_unsaved.count(page) == 0)
+        return;
+    const std::string path = CFile::MakePath(PageFileName(page));
+    const bool damaged = file.keepAside;
+    if (damaged && CSafeSave::KeepAside(path, path + ".damaged")) {
+        WriteLog("CAnimDoc::SavePage: %s was damaged, it is kept as %s.damaged", path.c_str(), path.c_str());
+        file.keepAside = false;
+    }
+    // A damaged file is no generation to go back to: the earlier one stays.
+    if (WritePageFile(path, records, !damaged)) {
         m_unsaved.erase(page);
+        file.known = true;
+        file.records = records;
+        file.keepAside = false;
         return;
     }
     WriteLog("CAnimDoc::SavePage: page %i is kept in memory until it can be saved", static_cast<int>(page));
@@ -143,9 +157,24 @@ void CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
 
 void CAnimDoc::LoadPage()
 {
-    const auto unsaved = m_unsaved.find(g_pageSelector.CurrentPage());
+    const int32_t current = g_pageSelector.CurrentPage();
+    PageFile& file = m_files[current];
+    const auto unsaved = m_unsaved.find(current);
     if (unsaved == m_unsaved.end()) {
-        ReadSprites(CurrentPageFilePath());
+        const std::string path = CurrentPageFilePath();
+        const PageRead read = ReadPageFile(path);
+        if (read.Unreadable()) {
+            // It gave no sticker: the earlier generation is the page, if it
+            // can be read.
+            const std::string earlier = CSafeSave::EarlierPathFor(path);
+            if (ReadPageFile(earlier).header)
+                WriteLog("CAnimDoc::LoadPage: %s cannot be read, %s is used", path.c_str(), earlier.c_str());
+            else
+                WriteLog("CAnimDoc::LoadPage: %s cannot be read, the page is empty", path.c_str());
+        }
+        file.known = true;
+        file.records = CurrentRecords();
+        file.keepAside = read.exists && read.damaged;
     } else {
         WriteLog("CAnimDoc::LoadPage: page %i comes from memory, its file could not be saved",
                  static_cast<int>(unsaved->first));
@@ -154,6 +183,22 @@ void CAnimDoc::LoadPage()
             AddStickerFromRecord(record);
     }
     StickersChanged();
+}
+
+bool CAnimDoc::SaveChangedPage()
+{
+    if (GetBackground() == nullptr)
+        return false;
+    const int32_t current = g_pageSelector.CurrentPage();
+    const CStickerRecords records = CurrentRecords();
+    // A change still under way is saved once it is complete.
+    if (CurrentHistory().Knows() && !IsSamePage(records, CurrentHistory().Current()))
+        return false;
+    const PageFile& file = m_files[current];
+    if (file.known && IsSamePage(records, file.records) && m_unsaved.count(current) == 0)
+        return false;
+    SaveRecords(current, records);
+    return true;
 }
 
 CStickerRecords CAnimDoc::CurrentRecords()
@@ -172,16 +217,19 @@ CStickerRecords CAnimDoc::CurrentRecords()
 
 void CAnimDoc::RemoveSaveTemporaries()
 {
-    for (int page = 0; page < kPageCount; ++page)
-        CSafeSave::RemoveTemporaries(CFile::MakePath(PageFileName(page)));
+    for (int page = 0; page < kPageCount; ++page) {
+        const std::string path = CFile::MakePath(PageFileName(page));
+        CSafeSave::RemoveTemporaries(path);
+        ::DeleteFileA((path + ".damaged.new").c_str());
+    }
 }
 
 bool CAnimDoc::WriteSprites(const std::string& fullPath)
 {
-    return WritePageFile(fullPath, CurrentRecords());
+    return WritePageFile(fullPath, CurrentRecords(), true);
 }
 
-bool CAnimDoc::WritePageFile(const std::string& fullPath, const CStickerRecords& records)
+bool CAnimDoc::WritePageFile(const std::string& fullPath, const CStickerRecords& records, bool keepEarlier)
 {
     try {
         CSafeSave::Write(fullPath, [&records](COutArchive& archive) {
@@ -195,7 +243,7 @@ bool CAnimDoc::WritePageFile(const std::string& fullPath, const CStickerRecords&
                 holder.SetFlip(record.flipped != 0);
                 holder.Serialize(archive);
             }
-        });
+        }, keepEarlier ? CSafeSave::kKeepEarlier : CSafeSave::kReplaceOnly);
     } catch (...) {
         return false;
     }
@@ -204,6 +252,16 @@ bool CAnimDoc::WritePageFile(const std::string& fullPath, const CStickerRecords&
 
 bool CAnimDoc::ReadSprites(const std::string& fullPath)
 {
+    return ReadPageFile(fullPath).header;
+}
+
+CAnimDoc::PageRead CAnimDoc::ReadPageFile(const std::string& fullPath)
+{
+    PageRead read;
+    read.exists = ::GetFileAttributesA(fullPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+    // A file that is there but is no page file at all is damaged; one that
+    // turns out good says so below.
+    read.damaged = read.exists;
     WriteLog("CAnimDoc::ReadSprites: ***********Start Here***********");
     CSprite holder;
     try {
@@ -212,28 +270,36 @@ bool CAnimDoc::ReadSprites(const std::string& fullPath)
             throw CArchiveError(kWrongText);
         if (archive.ReadInt() != kPageFileVersion)
             throw CArchiveError(kWrongVersion);
+        read.header = true;
+        read.damaged = false;
 
         // There is no count: the records run until one cannot be read, which
         // at the end of a good file is the "unexpected end of file".
         for (;;) {
+            const bool atEnd = archive.AtEnd();
             try {
                 holder.DeSerialize(archive);
             } catch (const CArchiveError& e) {
                 WriteLog("%s", e.what());
+                read.damaged = read.damaged || !atEnd;
                 break;
             } catch (...) {
                 WriteLog("DeSerialize: catch exception");
+                read.damaged = true;
                 break;
             }
-            AddStickerFromRecord(CStickerRecord{holder.GetNumber(), holder.GetX(), holder.GetY(), holder.GetLayer(),
-                                                holder.IsFlipped() ? 1 : 0});
+            if (AddStickerFromRecord(CStickerRecord{holder.GetNumber(), holder.GetX(), holder.GetY(),
+                                                    holder.GetLayer(), holder.IsFlipped() ? 1 : 0}) != nullptr)
+                ++read.stickers;
+            else
+                read.damaged = true;
         }
     } catch (...) {
         // A missing file or a wrong header: the page has no stickers.
-        return false;
+        return read;
     }
     WriteLog("CAnimDoc::ReadSprites: END");
-    return true;
+    return read;
 }
 
 CSprite* CAnimDoc::AddStickerFromRecord(const CStickerRecord& record)
@@ -274,7 +340,10 @@ void CAnimDoc::ShowRecords(const CStickerRecords& records)
 
 bool CAnimDoc::StickersChanged()
 {
-    return History().Record(CurrentRecords());
+    if (!History().Record(CurrentRecords()))
+        return false;
+    ++m_changeCount;
+    return true;
 }
 
 bool CAnimDoc::Undo()
@@ -283,6 +352,7 @@ bool CAnimDoc::Undo()
     if (!History().CanUndo())
         return false;
     ShowRecords(History().Undo());
+    ++m_changeCount;
     return true;
 }
 
@@ -296,5 +366,6 @@ CAnimDoc::RedoResult CAnimDoc::Redo(int32_t spriteLimit)
     if (others + history.NextRedo().size() > static_cast<size_t>(spriteLimit))
         return kRedoRefused;
     ShowRecords(history.Redo());
+    ++m_changeCount;
     return kRedone;
 }

@@ -17,6 +17,12 @@
 // when the child turns back to it, and written again at every later save
 // until a save succeeds: nothing the child made is lost while the program
 // runs, whatever the disk does.
+//
+// A page is written only when it differs from what its file holds: a page
+// only looked at keeps its file byte for byte, whoever wrote it and however
+// damaged it is. Each save keeps the file it replaces as "<file>.old"; a
+// page file that cannot be read at all gives way to that one. A damaged
+// file the child's changes replace is first kept aside as "<file>.damaged".
 class CAnimDoc : public CAnimDocBase
 {
 public:
@@ -38,6 +44,12 @@ public:
     void SwitchPage(int direction);
     void SavePage();
     void LoadPage();
+    // The save made soon after a change: the current page as SavePage
+    // writes it, but only once its last change is complete, and with no
+    // step made. False when nothing was written.
+    bool SaveChangedPage();
+    // Counts every change that made a step, undo and redo included.
+    uint32_t ChangeCount() const { return m_changeCount; }
 
     // The page file: a tag, a version and one record per sticker, bottom
     // first. Writing replaces the file only once the new one is complete.
@@ -64,12 +76,24 @@ private:
     std::string CurrentPageFilePath() const;
     bool BuildCurrentPage();
     CStickerRecords CurrentRecords();
+    // What reading a page file found.
+    struct PageRead
+    {
+        bool exists = false;
+        bool header = false;
+        // Some of it could not be read: its end cut inside a record, a
+        // record with no sticker's number, or no header.
+        bool damaged = false;
+        size_t stickers = 0;
+        bool Unreadable() const { return exists && (!header || (damaged && stickers == 0)); }
+    };
+    PageRead ReadPageFile(const std::string& fullPath);
     // A sticker of the page from its record; none when no sticker has its
     // number. One whose picture cannot be read is kept unshown.
     CSprite* AddStickerFromRecord(const CStickerRecord& record);
     void ShowRecords(const CStickerRecords& records);
     void SaveRecords(int32_t page, const CStickerRecords& records);
-    static bool WritePageFile(const std::string& fullPath, const CStickerRecords& records);
+    static bool WritePageFile(const std::string& fullPath, const CStickerRecords& records, bool keepEarlier);
     CPageHistory& History() { return m_histories[g_pageSelector.CurrentPage()]; }
 
     CPageHistory m_histories[kPageCount];
@@ -79,4 +103,15 @@ private:
     HWND m_hWindow = nullptr;
     // By page index, the stickers of each page whose last save failed.
     std::map<int32_t, CStickerRecords> m_unsaved;
+
+    // By page index, what its file is known to hold.
+    struct PageFile
+    {
+        bool known = false;
+        CStickerRecords records;
+        // Damaged: kept aside before the first save replaces it.
+        bool keepAside = false;
+    };
+    PageFile m_files[kPageCount];
+    uint32_t m_changeCount = 0;
 };

@@ -2,11 +2,7 @@
 
 #include <utility>
 
-namespace {
-
-// The layers are not compared: they follow from the order, and a peeled
-// sticker's layer is only renumbered at the next insert.
-bool SamePage(const CStickerRecords& a, const CStickerRecords& b)
+bool IsSamePage(const CStickerRecords& a, const CStickerRecords& b)
 {
     if (a.size() != b.size())
         return false;
@@ -18,8 +14,6 @@ bool SamePage(const CStickerRecords& a, const CStickerRecords& b)
     return true;
 }
 
-}  // namespace
-
 bool CPageHistory::Record(const CStickerRecords& page)
 {
     if (!m_bKnown) {
@@ -27,7 +21,7 @@ bool CPageHistory::Record(const CStickerRecords& page)
         m_bKnown = true;
         return false;
     }
-    if (SamePage(page, m_current))
+    if (IsSamePage(page, m_current))
         return false;
     KeepForUndo(std::move(m_current));
     m_redo.clear();

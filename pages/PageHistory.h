@@ -19,6 +19,12 @@ struct CStickerRecord
 // A page's stickers, bottom first, as its page file lists them.
 using CStickerRecords = std::vector<CStickerRecord>;
 
+// Whether two pages show the same: the same stickers in the same order, at
+// the same places, flipped alike. The layers are not compared: they follow
+// from the order, and a peeled sticker's layer is only renumbered at the
+// next insert.
+bool IsSamePage(const CStickerRecords& a, const CStickerRecords& b);
+
 // The undo and redo of one page while the program runs; it is never stored.
 //
 // A step is a snapshot of the page's sticker records, not a command. The

@@ -59,7 +59,7 @@ public:
         return std::string(bytes.begin(), bytes.end());
     }
 
-private:
+    // Removes a folder with everything in it, or a file.
     static void RemoveTree(const std::string& folder)
     {
         WIN32_FIND_DATAA found;
@@ -78,8 +78,10 @@ private:
             ::FindClose(search);
         }
         ::RemoveDirectoryA(folder.c_str());
+        ::DeleteFileA(folder.c_str());
     }
 
+private:
     std::string m_oldFolder;
     std::string m_path;
 };

@@ -41,14 +41,15 @@ def test_the_ending_screen_comes_first_ignores_esc_and_only_once_it_is_closed_is
     original = page_file([sticker], layers=[0])
     art = started(copy, pages={1: original})
     wait_for_page(copy, art, 1, [sticker])
-    copy.click(*on_screen(*opaque_point(art, sticker)), button=3)
+    # The ending screen comes before the save soon after the change, and
+    # holds it off for as long as it is up.
+    copy.click(*on_screen(*opaque_point(art, sticker)), button=3, delay=0.1)
     flipped = sticker._replace(flipped=True)
-    wait_for_page(copy, art, 1, [flipped])
 
     copy.key(keys)
     wait_for_face(copy, "EndingScrnDialogBkg", name="ending.png")
     copy.key("Escape")
-    time.sleep(1)
+    time.sleep(2.5)
     assert bitmap_dialog() is not None
     wait_for_face(copy, "EndingScrnDialogBkg")
     assert copy.read_bytes("save2/page01.sav") == original

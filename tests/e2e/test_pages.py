@@ -36,9 +36,9 @@ def test_the_pages_turn_1_2_0_1_and_back_with_the_label_and_each_comes_back_exac
             copy.key(turn)
         wait_for_page(copy, art, page, PAGES[page], name=f"turned-to-{page}.png")
         wait_for_label(copy, art, page)
-    # Each page was saved when it was left, as a save writes it.
-    for page, stickers in PAGES.items():
-        assert copy.read_bytes(f"save2/{['buy_me', 'page01', 'page02'][page]}.sav") == page_file(stickers)
+    # Only looked at: each page file is as the other writer left it.
+    for page in PAGES:
+        assert copy.read_bytes(f"save2/{['buy_me', 'page01', 'page02'][page]}.sav") == files[page]
     assert copy.quit() == 0
 
     again = Plakora(copy.folder).start()
@@ -53,8 +53,8 @@ def test_the_pages_turn_1_2_0_1_and_back_with_the_label_and_each_comes_back_exac
         assert again.quit() == 0
     finally:
         again.stop()
-    for page, stickers in PAGES.items():
-        assert saved(again, page) == stickers
+    for page in PAGES:
+        assert again.read_bytes(f"save2/{['buy_me', 'page01', 'page02'][page]}.sav") == files[page]
 
 
 def test_the_stickers_changed_on_one_page_stay_with_it_as_the_pages_turn(make_plakora):

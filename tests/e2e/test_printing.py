@@ -9,8 +9,8 @@ import pytest
 from PIL import Image, ImageChops, ImageStat
 
 import printing
-from album import (IDM_PRINT, PAGE, PAGE_FILES, Art, Sticker, page_file, page_picture, prepare, sticker_picture,
-                   tool_place, wait_for_button)
+from album import (IDM_PRINT, PAGE, PAGE_FILES, Art, Sticker, on_screen, opaque_point, page_file, page_picture,
+                   prepare, sticker_picture, tool_place, wait_for_button)
 from plakora import wait_until
 
 PRINT_BUTTON = tool_place(IDM_PRINT)
@@ -68,11 +68,15 @@ def print_through_the_dialog(copy, orientation=None):
 
 
 def test_p_saves_the_page_and_then_shows_the_print_dialog_already_set_to_landscape(copy):
-    copy.key("p")
+    # A change the moment before: only the print's own save can have
+    # written it when the dialog comes up.
+    top = STICKERS[-1]
+    copy.click(*on_screen(*opaque_point(Art(copy), top)), button=3, delay=0.1)
+    copy.key("p", delay=0)
     printing.wait_for_print_dialog()
-    # Written before the dialog came up: bottom sticker first, the layers
-    # counted down to 11 at the top, any flipped value other than 0 as 1.
-    assert copy.read_bytes(PAGE_FILE) == page_file(STICKERS)
+    # Bottom sticker first, the layers counted down to 11 at the top, any
+    # flipped value other than 0 as 1.
+    assert copy.read_bytes(PAGE_FILE) == page_file(STICKERS[:-1] + [top._replace(flipped=True)])
 
     controls = printing.dialog_controls(printing.PRINT_DIALOG_TITLE)
     all_pages, selection, pages, print_to_file = 1056, 1057, 1058, 1040

@@ -49,14 +49,71 @@ TEST_F(SafeSaveTest, AWriteThatFailsInTheMiddleLeavesTheOldFileWhole)
     EXPECT_FALSE(Exists(CSafeSave::TemporaryPathFor(Path("page.sav"))));
 }
 
-TEST_F(SafeSaveTest, AFileInAMissingFolderFailsToOpenAndLeavesNothing)
+TEST_F(SafeSaveTest, AFolderThatWentIsMadeAgainButOnlyTheFilesOwn)
 {
+    // The save folder deleted while the program runs comes back at the next save.
+    CSafeSave::Write(Path("gone\\page.sav"), [](COutArchive& out) { out.WriteInt(1); });
+    EXPECT_EQ((Bytes{1, 0, 0, 0}), TempFolder::ReadBytes(Path("gone\\page.sav")));
+    // Nothing further up is made: a missing drive or parent is a failure.
     try {
-        CSafeSave::Write(Path("nowhere\\page.sav"), [](COutArchive& out) { out.WriteInt(1); });
+        CSafeSave::Write(Path("nowhere\\deeper\\page.sav"), [](COutArchive& out) { out.WriteInt(1); });
         FAIL() << "no failure";
     } catch (const CArchiveError& e) {
         EXPECT_STREQ(kArchiveCannotOpen, e.what());
     }
+    EXPECT_FALSE(Exists(Path("nowhere")));
+}
+
+TEST_F(SafeSaveTest, KeepingTheEarlierGenerationKeepsWhatEachSaveReplaced)
+{
+    const std::string page = Path("page.sav");
+    const std::string earlier = CSafeSave::EarlierPathFor(page);
+    auto save = [&page](int32_t value, CSafeSave::Generations generations) {
+        CSafeSave::Write(page, [value](COutArchive& out) { out.WriteInt(value); }, generations);
+    };
+    save(1, CSafeSave::kKeepEarlier);
+    EXPECT_FALSE(Exists(earlier)) << "there was nothing to keep";
+    save(2, CSafeSave::kKeepEarlier);
+    EXPECT_EQ((Bytes{1, 0, 0, 0}), TempFolder::ReadBytes(earlier));
+    save(3, CSafeSave::kKeepEarlier);
+    EXPECT_EQ((Bytes{2, 0, 0, 0}), TempFolder::ReadBytes(earlier));
+    EXPECT_EQ((Bytes{3, 0, 0, 0}), TempFolder::ReadBytes(page));
+    // A save that only replaces leaves the earlier generation as it was.
+    save(4, CSafeSave::kReplaceOnly);
+    EXPECT_EQ((Bytes{2, 0, 0, 0}), TempFolder::ReadBytes(earlier));
+    // A save that fails keeps both.
+    EXPECT_THROW(CSafeSave::Write(page,
+                                  [](COutArchive& out) {
+                                      out.WriteInt(5);
+                                      throw CArchiveError(kArchiveWriteFailed);
+                                  },
+                                  CSafeSave::kKeepEarlier),
+                 CArchiveError);
+    EXPECT_EQ((Bytes{4, 0, 0, 0}), TempFolder::ReadBytes(page));
+    EXPECT_EQ((Bytes{2, 0, 0, 0}), TempFolder::ReadBytes(earlier));
+}
+
+TEST_F(SafeSaveTest, AFileKeptAsideStaysWhereItWasAndAFolderMovesAside)
+{
+    const std::string page = Path("page.sav");
+    const std::string aside = page + ".damaged";
+    ASSERT_FALSE(CSafeSave::KeepAside(page, aside)) << "nothing there";
+    TempFolder::WriteBytes(aside, {9});
+    TempFolder::WriteBytes(page, {1, 2, 3});
+    ASSERT_TRUE(CSafeSave::KeepAside(page, aside));
+    EXPECT_EQ((Bytes{1, 2, 3}), TempFolder::ReadBytes(page));
+    EXPECT_EQ((Bytes{1, 2, 3}), TempFolder::ReadBytes(aside)) << "the one kept before is replaced";
+    // Saving over the page leaves the copy as it was.
+    CSafeSave::Write(page, [](COutArchive& out) { out.WriteInt(7); });
+    EXPECT_EQ((Bytes{1, 2, 3}), TempFolder::ReadBytes(aside));
+
+    ASSERT_TRUE(::DeleteFileA(page.c_str()));
+    ASSERT_TRUE(::CreateDirectoryA(page.c_str(), nullptr));
+    TempFolder::WriteBytes(page + "\\inside", {4});
+    ::DeleteFileA(aside.c_str());
+    ASSERT_TRUE(CSafeSave::KeepAside(page, aside));
+    EXPECT_FALSE(Exists(page));
+    EXPECT_EQ((Bytes{4}), TempFolder::ReadBytes(aside + "\\inside"));
 }
 
 TEST_F(SafeSaveTest, ATargetThatCannotBeReplacedKeepsItsContentAndReportsAFailedWrite)

@@ -93,23 +93,110 @@ TEST_F(AnimDocTest, AFileIsReadUpToTheFirstRecordThatCannotBeReadWhole)
     }
 }
 
-TEST_F(AnimDocTest, AFileThatIsNotAPageFileGivesNoStickersAndIsReplacedByTheNextSave)
+TEST_F(AnimDocTest, AFileThatIsNotAPageFileStaysAsItIsUntilAChangeReplacesItAndIsThenKeptAside)
 {
     Bytes longTag = PageFile({{0, 1, 1, 11, 0}}, "PLAKORA2X");
     Bytes tagLengthNine = PageFile({{0, 1, 1, 11, 0}});
     tagLengthNine[0] = 9;
-    const Bytes files[] = {PageFile({{0, 1, 1, 11, 0}}, "PLAKORA3"), longTag, tagLengthNine,
+    Bytes hugeLength = PageFile({{0, 1, 1, 11, 0}});
+    hugeLength[3] = 0x7F;
+    const Bytes files[] = {PageFile({{0, 1, 1, 11, 0}}, "PLAKORA3"), longTag, tagLengthNine, hugeLength,
                            PageFile({{0, 1, 1, 11, 0}}, "PLAKORA2", 511), PageFile({{0, 1, 1, 11, 0}}, "PLAKORA2", 513),
                            Bytes{1, 2}};
+    const std::string aside = PagePath(1) + ".damaged";
     for (const Bytes& file : files) {
         TempFolder::WriteBytes(PagePath(1), file);
+        ::DeleteFileA(aside.c_str());
         BuildPage();
         EXPECT_FALSE(m_doc.ReadSprites(PagePath(1)));
+        BuildPage();
+        m_doc.LoadPage();
         EXPECT_TRUE(Stickers().empty());
+        // Only looked at: every save moment leaves it byte for byte.
+        m_doc.SavePage();
+        m_doc.SwitchPage(CAnimDoc::kSame);
+        EXPECT_EQ(file, TempFolder::ReadBytes(PagePath(1))) << file.size();
+
         Add(kSticker3, 7, 8);
         m_doc.SavePage();
-        EXPECT_EQ(PageFile({{3, 7, 8, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
+        EXPECT_EQ(PageFile({{3, 7, 8, 11, 0}}), TempFolder::ReadBytes(PagePath(1))) << file.size();
+        EXPECT_EQ(file, TempFolder::ReadBytes(aside)) << file.size();
+        // A damaged file is no generation to go back to.
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(CSafeSave::EarlierPathFor(PagePath(1)).c_str()));
+        // Once replaced, the page saves as any other.
+        Add(kSticker0, 1, 1);
+        m_doc.SavePage();
+        EXPECT_EQ(PageFile({{3, 7, 8, 11, 0}}), TempFolder::ReadBytes(CSafeSave::EarlierPathFor(PagePath(1))));
+        EXPECT_EQ(file, TempFolder::ReadBytes(aside));
+        ::DeleteFileA(CSafeSave::EarlierPathFor(PagePath(1)).c_str());
     }
+}
+
+TEST_F(AnimDocTest, APageFileThatCannotBeReadAtAllGivesWayToTheEarlierGeneration)
+{
+    const Bytes good = PageFile({{0, 1, 1, 12, 0}, {29, 2, 2, 11, 1}});
+    Bytes zeroed(good.size(), 0);
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"zeroed", [&](const std::string& path) { TempFolder::WriteBytes(path, zeroed); }},
+        {"cut in its header", [&](const std::string& path) { TempFolder::WriteBytes(path, Bytes(good.begin(), good.begin() + 10)); }},
+        {"cut before its first record ends",
+         [&](const std::string& path) { TempFolder::WriteBytes(path, Bytes(good.begin(), good.begin() + 30)); }},
+        {"a folder", [](const std::string& path) { BlockName(path); }},
+    };
+    const std::string earlier = CSafeSave::EarlierPathFor(PagePath(1));
+    for (const auto& c : cases) {
+        TempFolder::WriteBytes(earlier, good);
+        TempFolder::RemoveTree(PagePath(1));
+        c.make(PagePath(1));
+        ::DeleteFileA("log.txt");
+        BuildPage();
+        m_doc.LoadPage();
+        EXPECT_EQ((std::vector<Sticker>{{29, 2, 2, 11, true}, {0, 1, 1, 12, false}}), Stickers()) << c.what;
+        EXPECT_TRUE(LoggedInOrder({"CAnimDoc::LoadPage: " + PagePath(1) + " cannot be read, " + earlier + " is used"}))
+            << c.what;
+
+        // The child's first change keeps the damaged one aside and leaves
+        // the generation it came from as it was.
+        Add(kSticker3, 4, 4);
+        m_doc.SavePage();
+        EXPECT_EQ(PageFile({{0, 1, 1, 13, 0}, {29, 2, 2, 12, 1}, {3, 4, 4, 11, 0}}), TempFolder::ReadBytes(PagePath(1)))
+            << c.what;
+        EXPECT_EQ(good, TempFolder::ReadBytes(earlier)) << c.what;
+        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((PagePath(1) + ".damaged").c_str())) << c.what;
+        TempFolder::RemoveTree(PagePath(1) + ".damaged");
+    }
+
+    // With no earlier generation the page is empty, and says so.
+    ::DeleteFileA(earlier.c_str());
+    TempFolder::WriteBytes(PagePath(1), zeroed);
+    BuildPage();
+    m_doc.LoadPage();
+    EXPECT_TRUE(Stickers().empty());
+    EXPECT_TRUE(LoggedInOrder({"CAnimDoc::LoadPage: " + PagePath(1) + " cannot be read, the page is empty"}));
+}
+
+TEST_F(AnimDocTest, AFileWithGoodRecordsBeforeDamageLoadsThemAndIsKeptAsideOnlyOnceChanged)
+{
+    // Good records, then an unknown sticker and a cut one: what can be read
+    // is the page, not the earlier generation.
+    const Bytes partly = PageFile({{0, 1, 1, 14, 0}, {2, 3, 3, 13, 0}, {224, 0, 0, 12, 0}, {29, 5}});
+    TempFolder::WriteBytes(PagePath(1), partly);
+    TempFolder::WriteBytes(CSafeSave::EarlierPathFor(PagePath(1)), PageFile({{3, 9, 9, 11, 0}}));
+    BuildPage();
+    m_doc.LoadPage();
+    EXPECT_EQ((std::vector<Sticker>{{2, 3, 3, 11, false}, {0, 1, 1, 12, false}}), Stickers());
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    m_doc.SwitchPage(CAnimDoc::kPrevious);
+    EXPECT_EQ(partly, TempFolder::ReadBytes(PagePath(1)));
+
+    Add(kSticker29, 6, 6);
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_EQ(partly, TempFolder::ReadBytes(PagePath(1) + ".damaged"));
+    EXPECT_EQ(PageFile({{0, 1, 1, 13, 0}, {2, 3, 3, 12, 0}, {29, 6, 6, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
+    EXPECT_EQ(PageFile({{3, 9, 9, 11, 0}}), TempFolder::ReadBytes(CSafeSave::EarlierPathFor(PagePath(1))));
 }
 
 TEST_F(AnimDocTest, AMissingPageFileMeansAnEmptyPage)
@@ -170,23 +257,81 @@ TEST_F(AnimDocTest, SerialsGoOnCountingAcrossPageBuilds)
     EXPECT_EQ((std::vector<int32_t>{11, 12, 13}), serials(false));
 }
 
-TEST_F(AnimDocTest, TurningForwardWritesEachPageBeforeItIsLeft)
+TEST_F(AnimDocTest, TurningWritesAChangedPageBeforeItIsLeftAndNoPageOnlyLookedAt)
+{
+    // Another writer's layers: the program's own save would differ.
+    const Bytes foreign = PageFile({{0, 1, 1, 0, 2}});
+    TempFolder::WriteBytes(PagePath(2), foreign);
+    BuildPage();
+    m_doc.LoadPage();
+    for (int turn = 0; turn < 2 * kPageCount; ++turn)
+        m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_EQ(1, g_pageSelector.CurrentPage());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(PagePath(0).c_str()));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(PagePath(1).c_str()));
+    EXPECT_EQ(foreign, TempFolder::ReadBytes(PagePath(2)));
+
+    // A change, and a change undone, on the way round.
+    Add(kSticker0, 4, 4);
+    m_doc.StickersChanged();
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_EQ(PageFile({{0, 4, 4, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
+    Add(kSticker2, 4, 4);
+    m_doc.StickersChanged();
+    m_doc.Undo();
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    EXPECT_EQ(foreign, TempFolder::ReadBytes(PagePath(2)));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(CSafeSave::EarlierPathFor(PagePath(2)).c_str()));
+}
+
+TEST_F(AnimDocTest, TheSaveAfterAChangeWritesWhatAPageTurnWouldAndLeavesTheHistoryAsItWas)
 {
     BuildPage();
     m_doc.LoadPage();
-    const struct {
-        int32_t shown;
-        int written;
-    } steps[] = {{2, 1}, {0, 2}, {1, 0}};
-    for (const auto& step : steps) {
-        const bool existed = ::GetFileAttributesA(PagePath(step.written).c_str()) != INVALID_FILE_ATTRIBUTES;
-        EXPECT_FALSE(existed) << step.written;
-        m_doc.SwitchPage(CAnimDoc::kNext);
-        EXPECT_EQ(step.shown, g_pageSelector.CurrentPage());
-        EXPECT_EQ(PageFile({}), TempFolder::ReadBytes(PagePath(step.written))) << step.written;
-    }
-    m_doc.SwitchPage(CAnimDoc::kPrevious);
-    EXPECT_EQ(0, g_pageSelector.CurrentPage());
+    EXPECT_FALSE(m_doc.SaveChangedPage()) << "nothing changed";
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(PagePath(1).c_str()));
+    const uint32_t changes = m_doc.ChangeCount();
+
+    Add(kSticker0, 1, 1);
+    m_doc.StickersChanged();
+    CSprite* moved = Add(kSticker2, 2, 2);
+    m_doc.StickersChanged();
+    ASSERT_TRUE(m_doc.Undo());
+    EXPECT_EQ(changes + 3, m_doc.ChangeCount());
+    const size_t undos = m_doc.CurrentHistory().UndoCount();
+    const size_t redos = m_doc.CurrentHistory().RedoCount();
+    EXPECT_TRUE(m_doc.SaveChangedPage());
+    const Bytes written = TempFolder::ReadBytes(PagePath(1));
+    EXPECT_EQ(PageFile({{0, 1, 1, 11, 0}}), written);
+    EXPECT_EQ(undos, m_doc.CurrentHistory().UndoCount());
+    EXPECT_EQ(redos, m_doc.CurrentHistory().RedoCount());
+    EXPECT_EQ(changes + 3, m_doc.ChangeCount());
+    // Saved already: the page turn finds nothing to write.
+    EXPECT_FALSE(m_doc.SaveChangedPage());
+    m_doc.SavePage();
+    EXPECT_EQ(written, TempFolder::ReadBytes(PagePath(1)));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(CSafeSave::EarlierPathFor(PagePath(1)).c_str()));
+
+    // The redo brings the sticker back; moving it without the change being
+    // told is a change under way, which waits.
+    ASSERT_EQ(CAnimDoc::kRedone, m_doc.Redo(104));
+    moved = m_doc.GetSprites().HitTest(5, 5);
+    ASSERT_NE(nullptr, moved);
+    ASSERT_EQ(kSticker2, moved->GetNumber());
+    moved->MoveTo(30, 30);
+    EXPECT_FALSE(m_doc.SaveChangedPage());
+    EXPECT_EQ(written, TempFolder::ReadBytes(PagePath(1)));
+    m_doc.StickersChanged();
+    EXPECT_TRUE(m_doc.SaveChangedPage());
+    EXPECT_EQ(PageFile({{0, 1, 1, 12, 0}, {2, 30, 30, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
+    EXPECT_EQ(written, TempFolder::ReadBytes(CSafeSave::EarlierPathFor(PagePath(1))));
+
+    // The save folder deleted under the running program comes back.
+    TempFolder::RemoveTree(m_folder.PathOf("save2"));
+    Add(kSticker3, 3, 3);
+    m_doc.StickersChanged();
+    EXPECT_TRUE(m_doc.SaveChangedPage());
+    EXPECT_EQ(PageFile({{0, 1, 1, 13, 0}, {2, 30, 30, 12, 0}, {3, 3, 3, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
 }
 
 TEST_F(AnimDocTest, EachPageKeepsItsOwnStickers)

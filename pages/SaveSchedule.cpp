@@ -1,0 +1,46 @@
+#include "pages/SaveSchedule.h"
+
+namespace {
+
+// Milliseconds from now until the time, none when it has come; right across
+// the counter's wrap.
+uint32_t Until(uint32_t time, uint32_t now)
+{
+    const int32_t left = static_cast<int32_t>(time - now);
+    return left > 0 ? static_cast<uint32_t>(left) : 0;
+}
+
+}  // namespace
+
+void CSaveSchedule::Note(uint32_t changes, uint32_t now)
+{
+    if (!m_bCounted) {
+        m_bCounted = true;
+        m_changes = changes;
+        return;
+    }
+    if (changes == m_changes)
+        return;
+    m_changes = changes;
+    if (!m_bWaiting) {
+        m_bWaiting = true;
+        m_due = now + kDelayMs;
+    }
+}
+
+uint32_t CSaveSchedule::WaitMs(uint32_t now) const
+{
+    if (!m_bWaiting)
+        return kNothingWaits;
+    return Until(m_due, now);
+}
+
+bool CSaveSchedule::IsDue(uint32_t now) const
+{
+    return m_bWaiting && WaitMs(now) == 0;
+}
+
+void CSaveSchedule::Saved()
+{
+    m_bWaiting = false;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+// When the page is saved between its save moments: about two seconds after
+// a change, so that a crash, a power cut or the program being ended costs a
+// child at most the last few seconds. A change while a save is already
+// waiting does not put it off, so a child who keeps working is saved every
+// two seconds; since only a change after a save asks for the next, two
+// saves are always two seconds apart or more. Times are the system's
+// milliseconds, which wrap.
+class CSaveSchedule
+{
+public:
+    static constexpr uint32_t kDelayMs = 2000;
+    static constexpr uint32_t kNothingWaits = 0xFFFFFFFFu;
+
+    // Told the document's change count at each idle step; the first count
+    // is where the page started.
+    void Note(uint32_t changes, uint32_t now);
+    bool IsDue(uint32_t now) const;
+    // How long until a save is due; kNothingWaits when none waits.
+    uint32_t WaitMs(uint32_t now) const;
+    // The save was made, or found nothing to write.
+    void Saved();
+
+private:
+    bool m_bCounted = false;
+    uint32_t m_changes = 0;
+    bool m_bWaiting = false;
+    uint32_t m_due = 0;
+};
