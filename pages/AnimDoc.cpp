@@ -133,10 +133,10 @@ void CAnimDoc::SavePage()
 
 void CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
 {
-    PageFile& file = m_files[page];
     // The file already holds this page: it stays byte for byte.
-    if (file.known && IsSamePage(records, file.records) && m_unsaved.count(page) == 0)
+    if (IsOnDisk(page, records))
         return;
+    PageFile& file = m_files[page];
     const std::string path = CFile::MakePath(PageFileName(page));
     const bool damaged = file.keepAside;
     if (damaged && CSafeSave::KeepAside(path, path + ".damaged")) {
@@ -149,6 +149,7 @@ void CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
         file.known = true;
         file.records = records;
         file.keepAside = false;
+        file.existed = true;
         return;
     }
     WriteLog("CAnimDoc::SavePage: page %i is kept in memory until it can be saved", static_cast<int>(page));
@@ -175,6 +176,7 @@ void CAnimDoc::LoadPage()
         file.known = true;
         file.records = CurrentRecords();
         file.keepAside = read.exists && read.damaged;
+        file.existed = read.exists;
     } else {
         WriteLog("CAnimDoc::LoadPage: page %i comes from memory, its file could not be saved",
                  static_cast<int>(unsaved->first));
@@ -194,11 +196,21 @@ bool CAnimDoc::SaveChangedPage()
     // A change still under way is saved once it is complete.
     if (CurrentHistory().Knows() && !IsSamePage(records, CurrentHistory().Current()))
         return false;
-    const PageFile& file = m_files[current];
-    if (file.known && IsSamePage(records, file.records) && m_unsaved.count(current) == 0)
+    if (IsOnDisk(current, records))
         return false;
     SaveRecords(current, records);
     return true;
+}
+
+bool CAnimDoc::IsOnDisk(int32_t page, const CStickerRecords& records) const
+{
+    const PageFile& file = m_files[page];
+    if (!file.known || !IsSamePage(records, file.records) || m_unsaved.count(page) != 0)
+        return false;
+    // A file deleted under the running program (its whole save folder, say)
+    // is written again from the page in memory.
+    return !file.existed ||
+           ::GetFileAttributesA(CFile::MakePath(PageFileName(page)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 CStickerRecords CAnimDoc::CurrentRecords()

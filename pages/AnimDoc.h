@@ -111,7 +111,11 @@ private:
         CStickerRecords records;
         // Damaged: kept aside before the first save replaces it.
         bool keepAside = false;
+        // There was a file: one that has gone since is written again.
+        bool existed = false;
     };
+    // Whether the page's file already holds these records.
+    bool IsOnDisk(int32_t page, const CStickerRecords& records) const;
     PageFile m_files[kPageCount];
     uint32_t m_changeCount = 0;
 };

@@ -52,12 +52,24 @@ int main()
     std::printf("bytes of a page's %zu steps at most: %zu\n", CPageHistory::kStepLimit,
                 CPageHistory::kStepLimit * document.CurrentHistory().Current().size() * sizeof(CStickerRecord));
 
-    const double rebuild = PerCall([&] { document.SwitchPage(CAnimDoc::kSame); });
+    // A page only looked at is not written: the page changes before each
+    // turn, so that every one saves.
+    int turn = 0;
+    const double rebuild = PerCall([&] {
+        document.GetSprites().Last()->MoveTo(++turn % 700, 20);
+        document.SwitchPage(CAnimDoc::kSame);
+    });
+    // The bottom sticker moves: the first sprite is a corner piece, whose
+    // move is no change of the page and would make no step.
     int step = 0;
+    const uint32_t changesBefore = document.ChangeCount();
     const double record = PerCall([&] {
-        document.GetSprites().First()->MoveTo(++step % 700, 10);
+        CSprite* bottom = document.GetSprites().Last();
+        bottom->MoveTo(++step % 700, 10);
         document.StickersChanged();
     });
+    if (document.ChangeCount() == changesBefore)
+        return 2;
     const double undoRedo = PerCall([&] {
         document.Undo();
         document.Redo(104);

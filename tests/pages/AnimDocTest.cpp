@@ -326,7 +326,11 @@ TEST_F(AnimDocTest, TheSaveAfterAChangeWritesWhatAPageTurnWouldAndLeavesTheHisto
     EXPECT_EQ(PageFile({{0, 1, 1, 12, 0}, {2, 30, 30, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
     EXPECT_EQ(written, TempFolder::ReadBytes(CSafeSave::EarlierPathFor(PagePath(1))));
 
-    // The save folder deleted under the running program comes back.
+    // The save folder deleted under the running program comes back, with
+    // the page as it is, changed or not.
+    TempFolder::RemoveTree(m_folder.PathOf("save2"));
+    m_doc.SavePage();
+    EXPECT_EQ(PageFile({{0, 1, 1, 12, 0}, {2, 30, 30, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
     TempFolder::RemoveTree(m_folder.PathOf("save2"));
     Add(kSticker3, 3, 3);
     m_doc.StickersChanged();

@@ -1,0 +1,103 @@
+// Prints how long the save soon after a change holds the message loop on a
+// full page of 100 stickers, against the save a page turn makes, measured
+// in the same run with the same bytes written: both write the page file
+// through the safe save and keep the file it replaces as the earlier
+// generation. Each call is timed alone (a change is made between calls, so
+// every call writes) and the medians are printed.
+//
+//   tools/wine-run build/tests/bench/autosave_benchmark.exe
+
+#include "bench/PerCall.h"
+#include "graphics/ImageFixtures.h"
+#include "pages/AnimDoc.h"
+#include "pages/Catalogue.h"
+#include "base/FileManager.h"
+#include "view/AnimView.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const int kCalls = 201;
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+}  // namespace
+
+int main()
+{
+    TempFolder folder;
+    g_programFolder = folder.Path();
+    ::CreateDirectoryA(folder.PathOf("data2").c_str(), nullptr);
+    ::CreateDirectoryA(folder.PathOf("save2").c_str(), nullptr);
+    for (int page = 0; page < kPageCount; ++page)
+        TempFolder::WriteBytes(folder.Path() + BackgroundName(page),
+                               fixtures::PackedFile(844, 588, [](LONG x, LONG y) { return static_cast<DWORD>(x ^ y); }));
+    TempFolder::WriteBytes(folder.Path() + "\\data2\\m0002.dat",
+                           fixtures::PackedFile(32, 8, [](LONG, LONG) { return fixtures::kWhite; }));
+    for (int number = 0; number < 100; ++number)
+        TempFolder::WriteBytes(folder.Path() + StickerImageName(number),
+                               fixtures::PackedFile(120, 120, [](LONG x, LONG y) {
+                                   const LONG dx = x - 60, dy = y - 60;
+                                   return dx * dx + dy * dy < 58 * 58 ? 0x00336699u : fixtures::kMagenta;
+                               }));
+
+    CAnimDoc document;
+    CAnimView view;
+    view.SetDocument(&document);
+    document.SetView(&view);
+    if (!document.LoadPageContent(nullptr, BackgroundName(1), CornerPieceTable()))
+        return 1;
+    document.LoadPage();
+    for (int i = 0; i < 100; ++i) {
+        const POINT at = {(i % 10) * 75 - 20, (i / 10) * 52 - 20};
+        document.AddSprite(StickerImageName(i), i, &at);
+    }
+    document.StickersChanged();
+    document.SavePage();
+
+    // The bottom sticker moves: the corner pieces stand above every sticker.
+    CSprite* moved = document.GetSprites().Last();
+    if (moved == nullptr || moved->GetLayer() < CSprite::kNewLayer)
+        return 1;
+    int step = 0;
+    auto change = [&] {
+        moved->MoveTo(++step % 700, 10);
+        document.StickersChanged();
+    };
+    // One call of each in turn, so that the disk's and the machine's moods
+    // fall on both alike.
+    std::vector<double> idleSaves, turnSaves;
+    for (int call = 0; call < kCalls; ++call) {
+        change();
+        double start = Now();
+        const bool wrote = document.SaveChangedPage();
+        idleSaves.push_back(Now() - start);
+        change();
+        start = Now();
+        document.SavePage();
+        turnSaves.push_back(Now() - start);
+        if (!wrote)
+            return 2;
+    }
+    const double idle = Median(idleSaves);
+    const double turn = Median(turnSaves);
+    // Nothing changed: what the idle step costs when it finds nothing to write.
+    const double nothing = PerCall([&] { document.SaveChangedPage(); });
+    std::printf("stickers on the page: %zu\n", document.CurrentHistory().Current().size());
+    std::printf("autosave_ms: %.3f\n", idle * 1e3);
+    std::printf("page_turn_save_ms: %.3f\n", turn * 1e3);
+    std::printf("autosave_vs_page_turn_save: %.3f\n", idle / turn);
+    std::printf("autosave_unchanged_ms: %.4f\n", nothing * 1e3);
+    g_programFolder.clear();
+    return 0;
+}
