@@ -7,12 +7,8 @@
 //
 //   tools/wine-run build/tests/bench/autosave_benchmark.exe
 
+#include "bench/FullPage.h"
 #include "bench/PerCall.h"
-#include "graphics/ImageFixtures.h"
-#include "pages/AnimDoc.h"
-#include "pages/Catalogue.h"
-#include "base/FileManager.h"
-#include "view/AnimView.h"
 
 #include <windows.h>
 
@@ -35,34 +31,10 @@ double Median(std::vector<double> times)
 
 int main()
 {
-    TempFolder folder;
-    g_programFolder = folder.Path();
-    ::CreateDirectoryA(folder.PathOf("data2").c_str(), nullptr);
-    ::CreateDirectoryA(folder.PathOf("save2").c_str(), nullptr);
-    for (int page = 0; page < kPageCount; ++page)
-        TempFolder::WriteBytes(folder.Path() + BackgroundName(page),
-                               fixtures::PackedFile(844, 588, [](LONG x, LONG y) { return static_cast<DWORD>(x ^ y); }));
-    TempFolder::WriteBytes(folder.Path() + "\\data2\\m0002.dat",
-                           fixtures::PackedFile(32, 8, [](LONG, LONG) { return fixtures::kWhite; }));
-    for (int number = 0; number < 100; ++number)
-        TempFolder::WriteBytes(folder.Path() + StickerImageName(number),
-                               fixtures::PackedFile(120, 120, [](LONG x, LONG y) {
-                                   const LONG dx = x - 60, dy = y - 60;
-                                   return dx * dx + dy * dy < 58 * 58 ? 0x00336699u : fixtures::kMagenta;
-                               }));
-
-    CAnimDoc document;
-    CAnimView view;
-    view.SetDocument(&document);
-    document.SetView(&view);
-    if (!document.LoadPageContent(nullptr, BackgroundName(1), CornerPieceTable()))
+    CFullPage page;
+    if (!page.Build())
         return 1;
-    document.LoadPage();
-    for (int i = 0; i < 100; ++i) {
-        const POINT at = {(i % 10) * 75 - 20, (i / 10) * 52 - 20};
-        document.AddSprite(StickerImageName(i), i, &at);
-    }
-    document.StickersChanged();
+    CAnimDoc& document = page.Document();
     document.SavePage();
 
     // The bottom sticker moves: the corner pieces stand above every sticker.
@@ -98,6 +70,5 @@ int main()
     std::printf("page_turn_save_ms: %.3f\n", turn * 1e3);
     std::printf("autosave_vs_page_turn_save: %.3f\n", idle / turn);
     std::printf("autosave_unchanged_ms: %.4f\n", nothing * 1e3);
-    g_programFolder.clear();
     return 0;
 }

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "graphics/ImageFixtures.h"
+#include "pages/AnimDoc.h"
+#include "pages/Catalogue.h"
+#include "base/FileManager.h"
+#include "view/AnimView.h"
+
+#include <windows.h>
+
+// The page benchmarks' album: a program folder of its own with the three
+// backgrounds, a corner image and 100 round stickers of 120 x 120, and page
+// 1 shown holding all of them, each change told to the document.
+class CFullPage
+{
+public:
+    CFullPage()
+    {
+        g_programFolder = m_folder.Path();
+        ::CreateDirectoryA(m_folder.PathOf("data2").c_str(), nullptr);
+        ::CreateDirectoryA(m_folder.PathOf("save2").c_str(), nullptr);
+        for (int page = 0; page < kPageCount; ++page)
+            TempFolder::WriteBytes(m_folder.Path() + BackgroundName(page), fixtures::PackedFile(844, 588, [](LONG x, LONG y) {
+                                       return static_cast<DWORD>(x ^ y);
+                                   }));
+        TempFolder::WriteBytes(m_folder.Path() + "\\data2\\m0002.dat",
+                               fixtures::PackedFile(32, 8, [](LONG, LONG) { return fixtures::kWhite; }));
+        for (int number = 0; number < 100; ++number)
+            TempFolder::WriteBytes(m_folder.Path() + StickerImageName(number),
+                                   fixtures::PackedFile(120, 120, [](LONG x, LONG y) {
+                                       const LONG dx = x - 60, dy = y - 60;
+                                       return dx * dx + dy * dy < 58 * 58 ? 0x00336699u : fixtures::kMagenta;
+                                   }));
+        m_view.SetDocument(&m_document);
+        m_document.SetView(&m_view);
+    }
+    ~CFullPage() { g_programFolder.clear(); }
+    CFullPage(const CFullPage&) = delete;
+    CFullPage& operator=(const CFullPage&) = delete;
+
+    // False when the page could not be built.
+    bool Build()
+    {
+        if (!m_document.LoadPageContent(nullptr, BackgroundName(1), CornerPieceTable()))
+            return false;
+        m_document.LoadPage();
+        for (int i = 0; i < 100; ++i) {
+            const POINT at = {(i % 10) * 75 - 20, (i / 10) * 52 - 20};
+            m_document.AddSprite(StickerImageName(i), i, &at);
+        }
+        m_document.StickersChanged();
+        return true;
+    }
+
+    CAnimDoc& Document() { return m_document; }
+
+private:
+    TempFolder m_folder;
+    CAnimDoc m_document;
+    CAnimView m_view;
+};
