@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -111,14 +112,20 @@ TEST(ButtonFaceTest, AFaceWithoutAnImageKeepsItsStateAndDrawsNothing)
     EXPECT_TRUE(face.IsEmpty());
 }
 
-TEST(ButtonFaceTest, AMissingFaceFileLeavesTheFaceEmpty)
+using ButtonFaceLogTest = fixtures::LoggedTest;
+
+TEST_F(ButtonFaceLogTest, AMissingFaceFileLeavesTheFaceEmptyAndIsNamedInTheLogOnce)
 {
     const FaceDescriptor missing = {{2, kTwoCells}, "\\no such folder\\b9999.dat"};
-    CButtonFace face;
-    face.SetDescriptor(&missing);
-    face.LoadFace(nullptr);
-    EXPECT_TRUE(face.IsEmpty());
-    EXPECT_EQ(&missing.cellTable, face.GetCellTable());
+    for (int load = 0; load < 2; ++load) {
+        CButtonFace face;
+        face.SetDescriptor(&missing);
+        face.LoadFace(nullptr);
+        EXPECT_TRUE(face.IsEmpty());
+        EXPECT_EQ(&missing.cellTable, face.GetCellTable());
+    }
+    const std::vector<std::string> lines = LogLines();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "LoadFace: picture \\no such folder\\b9999.dat cannot be read"));
 }
 
 }  // namespace
