@@ -24,7 +24,7 @@ bool MaySaveNow()
 
 bool RunDueSave(DWORD now)
 {
-    g_saveSchedule.Note(g_pageDocument.ChangeCount(), now);
+    g_saveSchedule.Note(g_pageDocument.ChangeCount(), g_pageDocument.SavedChangeCount(), now);
     if (!g_saveSchedule.IsDue(now) || !MaySaveNow())
         return false;
     g_pageDocument.SaveChangedPage();

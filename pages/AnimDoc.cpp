@@ -115,7 +115,8 @@ void CAnimDoc::SavePage()
     const bool built = GetBackground() != nullptr;
     if (built) {
         StickersChanged();
-        SaveRecords(current, CurrentRecords());
+        if (SaveRecords(current, CurrentRecords()))
+            m_savedChangeCount = m_changeCount;
     } else {
         WriteLog("CAnimDoc::SavePage: page %i is not built, its file stays as it is", static_cast<int>(current));
     }
@@ -131,11 +132,11 @@ void CAnimDoc::SavePage()
     }
 }
 
-void CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
+bool CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
 {
     // The file already holds this page: it stays byte for byte.
     if (IsOnDisk(page, records))
-        return;
+        return true;
     PageFile& file = m_files[page];
     const std::string path = CFile::MakePath(PageFileName(page));
     const bool damaged = file.keepAside;
@@ -150,10 +151,11 @@ void CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
         file.records = records;
         file.keepAside = false;
         file.existed = true;
-        return;
+        return true;
     }
     WriteLog("CAnimDoc::SavePage: page %i is kept in memory until it can be saved", static_cast<int>(page));
     m_unsaved[page] = records;
+    return false;
 }
 
 void CAnimDoc::LoadPage()
@@ -185,6 +187,9 @@ void CAnimDoc::LoadPage()
             AddStickerFromRecord(record);
     }
     StickersChanged();
+    // A page from memory is not on disk: the next save writes it.
+    if (unsaved == m_unsaved.end())
+        m_savedChangeCount = m_changeCount;
 }
 
 bool CAnimDoc::SaveChangedPage()
@@ -196,9 +201,12 @@ bool CAnimDoc::SaveChangedPage()
     // A change still under way is saved once it is complete.
     if (CurrentHistory().Knows() && !IsSamePage(records, CurrentHistory().Current()))
         return false;
-    if (IsOnDisk(current, records))
+    if (IsOnDisk(current, records)) {
+        m_savedChangeCount = m_changeCount;
         return false;
-    SaveRecords(current, records);
+    }
+    if (SaveRecords(current, records))
+        m_savedChangeCount = m_changeCount;
     return true;
 }
 

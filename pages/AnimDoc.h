@@ -50,6 +50,9 @@ public:
     bool SaveChangedPage();
     // Counts every change that made a step, undo and redo included.
     uint32_t ChangeCount() const { return m_changeCount; }
+    // The change count at which the current page was last known to be on
+    // disk: read from its file, written, or found unchanged at a save.
+    uint32_t SavedChangeCount() const { return m_savedChangeCount; }
 
     // The page file: a tag, a version and one record per sticker, bottom
     // first. Writing replaces the file only once the new one is complete.
@@ -92,7 +95,8 @@ private:
     // number. One whose picture cannot be read is kept unshown.
     CSprite* AddStickerFromRecord(const CStickerRecord& record);
     void ShowRecords(const CStickerRecords& records);
-    void SaveRecords(int32_t page, const CStickerRecords& records);
+    // True when the page's file holds the records afterwards.
+    bool SaveRecords(int32_t page, const CStickerRecords& records);
     static bool WritePageFile(const std::string& fullPath, const CStickerRecords& records, bool keepEarlier);
     CPageHistory& History() { return m_histories[g_pageSelector.CurrentPage()]; }
 
@@ -118,4 +122,5 @@ private:
     bool IsOnDisk(int32_t page, const CStickerRecords& records) const;
     PageFile m_files[kPageCount];
     uint32_t m_changeCount = 0;
+    uint32_t m_savedChangeCount = 0;
 };

@@ -12,17 +12,15 @@ uint32_t Until(uint32_t time, uint32_t now)
 
 }  // namespace
 
-void CSaveSchedule::Note(uint32_t changes, uint32_t now)
+void CSaveSchedule::Note(uint32_t changes, uint32_t saved, uint32_t now)
 {
-    if (!m_bCounted) {
-        m_bCounted = true;
-        m_changes = changes;
-        return;
-    }
-    if (changes == m_changes)
-        return;
+    const bool written = saved != m_saved;
+    const bool changed = changes != m_changes;
     m_changes = changes;
-    if (!m_bWaiting) {
+    m_saved = saved;
+    if (changes == saved || written)
+        m_bWaiting = false;
+    if (changes != saved && (written || changed) && !m_bWaiting) {
         m_bWaiting = true;
         m_due = now + kDelayMs;
     }

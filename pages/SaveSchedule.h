@@ -15,9 +15,12 @@ public:
     static constexpr uint32_t kDelayMs = 2000;
     static constexpr uint32_t kNothingWaits = 0xFFFFFFFFu;
 
-    // Told the document's change count at each idle step; the first count
-    // is where the page started.
-    void Note(uint32_t changes, uint32_t now);
+    // Told at each idle step the document's change count and the count its
+    // page was last known to be on disk at (written, or found unchanged);
+    // both start at 0. A write at a save moment (a page turn, a print)
+    // takes with it what was waiting, so a change after it waits its own
+    // two seconds.
+    void Note(uint32_t changes, uint32_t saved, uint32_t now);
     bool IsDue(uint32_t now) const;
     // How long until a save is due; kNothingWaits when none waits.
     uint32_t WaitMs(uint32_t now) const;
@@ -25,8 +28,8 @@ public:
     void Saved();
 
 private:
-    bool m_bCounted = false;
     uint32_t m_changes = 0;
+    uint32_t m_saved = 0;
     bool m_bWaiting = false;
     uint32_t m_due = 0;
 };

@@ -233,7 +233,10 @@ def wait_for_file(copy, relative, expected, timeout=10):
 
 
 def saved(copy, page):
-    return read_page(copy.read_bytes(PAGE_FILES[page]))
+    """The stickers the page's file holds; none when there is no file, as the
+    program reads it (a page never changed is never written)."""
+    path = copy.path(PAGE_FILES[page])
+    return read_page(path.read_bytes()) if path.exists() else []
 
 
 # --- pictures ----------------------------------------------------------------

@@ -131,8 +131,9 @@ def test_page_down_then_each_immediate_key_or_click_acts_on_the_new_page(make_pl
     ]
     for case in cases:
         run(copy, art, "Next", case)
-    assert saved(copy, 2) == []
-    # Q before Ctrl+Z: the page is saved with the sticker the undo would take.
+    # Q before Ctrl+Z: the page is saved with the sticker the undo would take
+    # (had the undo come first, the quit's save would have written the page
+    # without it over the save made soon after the sticker was stuck).
     assert quit_keys(copy, "key", "ctrl+z") == 0
     assert saved(copy, 2) == [taken]
 

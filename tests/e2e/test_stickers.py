@@ -8,10 +8,10 @@ import time
 
 import pytest
 
-from album import (IDM_CLEAR, IDM_FLIP, IDM_REMOVE, PAGE_FILES, RELEASED, Ears, Sticker, assert_at_rest,
-                   button_middle, centred, close_face, cursor_hidden, cursor_picture, no_dialog_comes, on_screen,
-                   opaque_point, options_file, page_file, page_picture, page_shot, palette, pointer, same, saved,
-                   started, wait_for_file, wait_for_page, wait_for_palette_look, wait_for_tool_look, warm_up)
+from album import (IDM_CLEAR, IDM_FLIP, IDM_REMOVE, RELEASED, Ears, Sticker, assert_at_rest, button_middle, centred,
+                   close_face, cursor_hidden, cursor_picture, no_dialog_comes, on_screen, opaque_point, options_file,
+                   page_file, page_picture, page_shot, palette, pointer, same, saved, started, wait_for_file,
+                   wait_for_page, wait_for_palette_look, wait_for_tool_look, warm_up)
 from album import open_album as open_album_of
 from plakora import Plakora
 
@@ -302,9 +302,8 @@ def test_no_sequence_leaves_the_cursor_hidden_or_held_or_a_sticker_following_and
             page = 2
         shown = page_shot(copy)
         # Turning away saves the page; turning back rebuilds it from the file.
-        # A page never changed has none.
         copy.key("Next")
-        kept = saved(copy, page) if copy.path(PAGE_FILES[page]).exists() else []
+        kept = saved(copy, page)
         assert same(shown, page_picture(art, page, kept)), f"after {sequence}: the page file holds what it showed"
         assert count is None or len(kept) == count, sequence
         count = len(kept)

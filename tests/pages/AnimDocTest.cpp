@@ -291,6 +291,7 @@ TEST_F(AnimDocTest, TheSaveAfterAChangeWritesWhatAPageTurnWouldAndLeavesTheHisto
     EXPECT_FALSE(m_doc.SaveChangedPage()) << "nothing changed";
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(PagePath(1).c_str()));
     const uint32_t changes = m_doc.ChangeCount();
+    EXPECT_EQ(changes, m_doc.SavedChangeCount());
 
     Add(kSticker0, 1, 1);
     m_doc.StickersChanged();
@@ -298,6 +299,7 @@ TEST_F(AnimDocTest, TheSaveAfterAChangeWritesWhatAPageTurnWouldAndLeavesTheHisto
     m_doc.StickersChanged();
     ASSERT_TRUE(m_doc.Undo());
     EXPECT_EQ(changes + 3, m_doc.ChangeCount());
+    EXPECT_EQ(changes, m_doc.SavedChangeCount());
     const size_t undos = m_doc.CurrentHistory().UndoCount();
     const size_t redos = m_doc.CurrentHistory().RedoCount();
     EXPECT_TRUE(m_doc.SaveChangedPage());
@@ -306,6 +308,7 @@ TEST_F(AnimDocTest, TheSaveAfterAChangeWritesWhatAPageTurnWouldAndLeavesTheHisto
     EXPECT_EQ(undos, m_doc.CurrentHistory().UndoCount());
     EXPECT_EQ(redos, m_doc.CurrentHistory().RedoCount());
     EXPECT_EQ(changes + 3, m_doc.ChangeCount());
+    EXPECT_EQ(changes + 3, m_doc.SavedChangeCount());
     // Saved already: the page turn finds nothing to write.
     EXPECT_FALSE(m_doc.SaveChangedPage());
     m_doc.SavePage();

@@ -6,12 +6,14 @@
 
 namespace {
 
-// At each time (ms) the change count the loop saw; whether a save was then
-// due, and (when due) the loop saved.
+// At each time (ms) the change count and on-disk count the loop saw, and
+// whether a save was then due; when due, the loop saved, which brings the
+// on-disk count up to the changes from the next step on.
 struct Step
 {
     uint32_t at;
     uint32_t changes;
+    uint32_t saved;
     bool due;
 };
 
@@ -20,7 +22,7 @@ void Follow(const std::vector<Step>& steps, uint32_t start)
     CSaveSchedule schedule;
     for (const Step& step : steps) {
         const uint32_t now = start + step.at;
-        schedule.Note(step.changes, now);
+        schedule.Note(step.changes, step.saved, now);
         EXPECT_EQ(step.due, schedule.IsDue(now)) << "at " << step.at;
         if (schedule.IsDue(now)) {
             EXPECT_EQ(0u, schedule.WaitMs(now));
@@ -32,42 +34,65 @@ void Follow(const std::vector<Step>& steps, uint32_t start)
 TEST(SaveScheduleTest, ASaveComesTwoSecondsAfterAChangeAndAChildAtWorkIsSavedEveryTwoSeconds)
 {
     const std::vector<Step> steps = {
-        {0, 5, false},       // the page as it started: nothing to save
-        {3000, 5, false},
-        {4000, 6, false},    // a change
-        {5999, 6, false},
-        {6000, 6, true},
-        {7000, 6, false},    // saved: nothing waits
-        {7500, 7, false},    // the child keeps working...
-        {8000, 8, false},
-        {9000, 9, false},
-        {9499, 10, false},
-        {9500, 10, true},    // ...saved two seconds after the first change
-        {9600, 11, false},
-        {11600, 11, true},
+        {0, 0, 0, false},      // the page as it was read
+        {3000, 0, 0, false},
+        {4000, 1, 0, false},   // a change
+        {5999, 1, 0, false},
+        {6000, 1, 0, true},
+        {6001, 1, 1, false},   // saved: nothing waits
+        {7500, 2, 1, false},   // the child keeps working...
+        {8000, 3, 1, false},
+        {9000, 4, 1, false},
+        {9499, 5, 1, false},
+        {9500, 5, 1, true},    // ...saved two seconds after the first change
+        {9600, 6, 5, false},
+        {11600, 6, 5, true},
     };
     // And the same across the wrap of the system's milliseconds.
     for (uint32_t start : {0u, 0xFFFFF000u})
         Follow(steps, start);
 }
 
-TEST(SaveScheduleTest, ASaveHeldUpPastItsTimeStaysDueAndTheNextChangeWaitsItsOwnTwoSeconds)
+TEST(SaveScheduleTest, ASaveMomentTakesWhatWaitedAndAChangeAfterItWaitsItsOwnTwoSeconds)
+{
+    const std::vector<Step> steps = {
+        {0, 0, 0, false},
+        {100, 1, 0, false},    // a change: due at 2100
+        {1500, 2, 2, false},   // a page turn saved it: nothing waits
+        {2100, 2, 2, false},
+        {3000, 3, 2, false},   // a change: due at 5000; then a clear that
+        {3100, 6, 5, false},   // saved the page and a sticker stuck right
+        {5000, 6, 5, false},   // after it, seen in one idle step: its own
+        {5099, 6, 5, false},   // two seconds from then
+        {5100, 6, 5, true},
+        {6000, 7, 6, false},   // undone back to the page on disk
+        {8000, 7, 6, true},    // is saved too, and finds nothing to write
+    };
+    Follow(steps, 0);
+}
+
+TEST(SaveScheduleTest, ASaveHeldUpPastItsTimeStaysDueAndChangesMeanwhileDoNotPutItOff)
 {
     CSaveSchedule schedule;
     EXPECT_EQ(CSaveSchedule::kNothingWaits, schedule.WaitMs(0));
-    schedule.Note(0, 0);
-    schedule.Note(1, 100);
+    schedule.Note(1, 0, 100);
     EXPECT_EQ(2000u, schedule.WaitMs(100));
     EXPECT_EQ(1500u, schedule.WaitMs(600));
-    // Held up (the child carried a sticker) long past its time; a change
-    // meanwhile does not put it off.
-    schedule.Note(2, 4000);
-    ASSERT_TRUE(schedule.IsDue(5000));
+    // Held up (the child carried a sticker) long past its time.
+    schedule.Note(2, 0, 4000);
+    EXPECT_TRUE(schedule.IsDue(5000));
     schedule.Saved();
+    schedule.Note(2, 2, 5000);
     EXPECT_EQ(CSaveSchedule::kNothingWaits, schedule.WaitMs(5000));
-    schedule.Note(3, 5100);
-    EXPECT_FALSE(schedule.IsDue(7099));
+    // A save that could not write (the disk is full) is tried again only
+    // after the next change.
+    schedule.Note(3, 2, 5100);
     EXPECT_TRUE(schedule.IsDue(7100));
+    schedule.Saved();
+    schedule.Note(3, 2, 7200);
+    EXPECT_FALSE(schedule.IsDue(20000));
+    schedule.Note(4, 2, 20000);
+    EXPECT_TRUE(schedule.IsDue(22000));
 }
 
 }  // namespace
