@@ -10,8 +10,8 @@ run ends with Q followed by an action of its own."""
 
 from collections import namedtuple
 
-from album import (IDM_FLIP, IDM_REMOVE, Sticker, centred, close_face, on_screen, opaque_point, palette, saved,
-                   started, wait_for_face, wait_for_page, wait_for_tool_look)
+from album import (IDM_FLIP, IDM_REMOVE, PAGE_FILES, Sticker, centred, close_face, on_screen, opaque_point,
+                   page_file, palette, saved, started, wait_for_face, wait_for_file, wait_for_page, wait_for_tool_look)
 from plakora import xdotool
 from printing import press_print_dialog, wait_for_print_dialog
 
@@ -223,7 +223,9 @@ def test_two_clears_then_a_palette_click_and_a_page_click_keep_the_new_sticker(m
     copy.key("ctrl+y")
     copy.key("ctrl+y")
     wait_for_page(copy, art, 1, [taken])
-    assert saved(copy, 1) == []
+    # Saved soon after: had the clear come after the quit below, its save
+    # would write the page empty again.
+    wait_for_file(copy, PAGE_FILES[1], page_file([taken]))
 
     # Q, then C and a palette click: the close comes first, and the ending
     # screen takes them both.
