@@ -12,9 +12,9 @@ import time
 
 import pytest
 
-from album import Art, centred, on_screen, open_album, opaque_point, palette, pointer_free, prepare, saved
+from album import Art, centred, on_screen, open_album, opaque_point, palette, pointer_free, prepare, same, saved
 from album import wait_for_page
-from plakora import DIST, probe, probe_state, wait_until, xdotool
+from plakora import DIST, probe, probe_state, screenshot, wait_until, xdotool
 
 DUMP = "Plakora2.dmp"
 FAULT_KEY = "F12"
@@ -77,6 +77,7 @@ def stick(copy, art, index, x, y):
 def test_a_failure_gives_the_screen_back_leaves_a_dump_and_keeps_what_was_stuck(make_plakora, fault):
     mode = probe("mode")
     assert mode, "the probe read no display mode"
+    desktop = screenshot()
     copy = make_plakora()
     prepare(copy)
     copy.start(env={"PLAKORA_TEST_FAULT": fault})
@@ -95,10 +96,10 @@ def test_a_failure_gives_the_screen_back_leaves_a_dump_and_keeps_what_was_stuck(
     copy.key(FAULT_KEY, delay=0)
     assert copy.wait_exit(30) != 0
     xdotool("mouseup", 1, check=False)
-    copy.screenshot("after-crash.png")
 
     wait_until(lambda: probe_state()["found"] == 0, 10, what="the window to go with the program")
     assert probe("mode") == mode
+    assert same(copy.screenshot("after-crash.png"), desktop), "the screen is not as it was before the start"
     assert pointer_free(copy), "the pointer is still held on the page"
     dump = Minidump(copy.read_bytes(DUMP))
     assert dump.threads() >= 1
@@ -119,6 +120,17 @@ def test_a_failure_gives_the_screen_back_leaves_a_dump_and_keeps_what_was_stuck(
     wait_for_page(copy, art, 1, stuck)
     assert copy.quit() == 0
     assert saved(copy, 1) == stuck
+
+
+def test_with_the_log_off_the_dump_is_written_all_the_same(make_plakora):
+    copy = make_plakora()
+    prepare(copy)
+    copy.start(log=False, env={"PLAKORA_TEST_FAULT": "1"})
+    open_album(copy, Art(copy))
+    copy.key(FAULT_KEY, delay=0)
+    assert copy.wait_exit(30) != 0
+    assert Minidump(copy.read_bytes(DUMP)).exception()[0] == ACCESS_VIOLATION
+    assert not copy.path("log.txt").exists()
 
 
 def test_without_the_switch_the_fault_key_does_nothing(make_plakora):
