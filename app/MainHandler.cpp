@@ -13,6 +13,7 @@
 #include "controls/KeyPress.h"
 #include "files/File.h"
 #include "support/CheckFile.h"
+#include "base/CrashReport.h"
 #include "base/FileManager.h"
 #include "base/Guard.h"
 #include "base/ModalScope.h"
@@ -285,6 +286,10 @@ void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key)
     case 'Y':
         if (::GetKeyState(VK_CONTROL) < 0)
             RedoPageChange(hWnd);
+        break;
+    case VK_F12:
+        // Nothing unless the tests' switch is on.
+        RequestTestFault();
         break;
     default:
         break;

@@ -6,13 +6,38 @@
 #include "app/ShellState.h"
 #include "controls/ButtonGroups.h"
 #include "controls/KeyPress.h"
+#include "base/CrashReport.h"
 
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <stdexcept>
+
 namespace {
 
 const DWORD kIdleStepMs = 10;
+
+// The test switch's failure comes here in the loop, outside every window
+// procedure: on 64-bit Windows an exception in a window procedure that the
+// kernel called back can be swallowed on its way out, and this one must
+// reach the crash report as a real failure would.
+void MakeRequestedTestFault()
+{
+    switch (TakeRequestedTestFault()) {
+    case kTestAccessViolation: {
+        // Both volatile: read from a volatile the null is unknown to the
+        // compiler, which would put a trap instruction in place of the write,
+        // and a volatile write is never dropped as a write to no object.
+        volatile int* volatile nowhere = nullptr;
+        *nowhere = 1;
+        break;
+    }
+    case kTestUncaughtException:
+        throw std::runtime_error("the test switch's exception");
+    case kNoTestFault:
+        break;
+    }
+}
 
 }  // namespace
 
@@ -34,6 +59,7 @@ int RunMessageLoop()
                 break;
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
+            MakeRequestedTestFault();
         } else if (ReadWaitingFaces()) {
             // Button faces that no screen has shown yet, read while nothing
             // else waits.

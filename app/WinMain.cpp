@@ -9,6 +9,7 @@
 #include "pages/Catalogue.h"
 #include "pages/Layout.h"
 #include "pages/PageSelector.h"
+#include "base/CrashReport.h"
 #include "base/Log.h"
 
 #include <windows.h>
@@ -29,7 +30,11 @@ std::unique_ptr<CApplication> g_pApplication;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int showCommand)
 {
+    // Before anything else: no failure after this leaves the display in our
+    // mode or goes without a trace.
+    InstallCrashReport();
     EnableLogFromEnvironment();
+    EnableTestFaultFromEnvironment();
 
     if (!g_singleInstance.IsFirstInstance(kMainClassName, kInstanceSuffix))
         return 0;

@@ -25,6 +25,11 @@ void EnableLogFromEnvironment()
     g_bLoggingEnabled = value != nullptr && std::strcmp(value, "1") == 0;
 }
 
+const char* LogFilePath()
+{
+    return kLogFileName;
+}
+
 int WriteLog(const char* format, ...)
 {
     if (!g_bLoggingEnabled)
@@ -35,7 +40,7 @@ int WriteLog(const char* format, ...)
 
     // Opened and closed on every call, so each line is on disk before the
     // call returns, even if the program is killed right after.
-    FILE* file = std::fopen(kLogFileName, "a+");
+    FILE* file = std::fopen(LogFilePath(), "a+");
     if (file == nullptr)
         return 0;
 

@@ -11,6 +11,10 @@ extern bool g_bLoggingEnabled;
 // Switches logging on when the environment variable PLAKORA_LOG is "1".
 void EnableLogFromEnvironment();
 
+// The file the log appends to, as it is opened: what else the program leaves
+// for its developer (the crash dump) goes beside it.
+const char* LogFilePath();
+
 // printf-style; returns 1 when the line was written or logging is off,
 // 0 when "log.txt" could not be opened.
 int WriteLog(const char* format, ...)

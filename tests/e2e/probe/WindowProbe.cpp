@@ -33,6 +33,8 @@
 //   window_probe resources  prints "gdi=N user=N memory=KB" for the process
 //                           of the program's main window (its GDI and USER
 //                           objects and its working set)
+//   window_probe mode       prints the display's current mode as
+//                           "WIDTH HEIGHT BITS"
 
 #include <windows.h>
 #include <psapi.h>
@@ -150,6 +152,14 @@ int main(int argc, char** argv)
     const char* command = argv[1];
     if (std::strcmp(command, "cover") == 0)
         return Cover(argc > 2 ? std::atoi(argv[2]) : 30);
+    if (std::strcmp(command, "mode") == 0) {
+        DEVMODEA mode = {};
+        mode.dmSize = sizeof mode;
+        if (!::EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode))
+            return 1;
+        std::printf("%lu %lu %lu\n", mode.dmPelsWidth, mode.dmPelsHeight, mode.dmBitsPerPel);
+        return 0;
+    }
 
     if (std::strcmp(command, "box") == 0 && argc > 2) {
         HWND box = FindBox(argv[2]);
