@@ -107,6 +107,7 @@ Section "-un.Program"
     Delete "$INSTDIR\Plakora2.mid"
     Delete "$INSTDIR\Licences.txt"
     Delete "$INSTDIR\log.txt"
+    Delete "$INSTDIR\Plakora2.dmp"
     ; What saves stopped before they ended left beside the pages and the
     ; options: the album itself stays.
     Delete "$INSTDIR\save2\*.new*"
