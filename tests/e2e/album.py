@@ -331,6 +331,13 @@ def palette(index):
     return x + 30, y + 30
 
 
+def palette_sticker(set_number, index):
+    """The sticker palette button index (from 0) holds while set set_number
+    (from 1) is shown: its face b<set><index + 1> and its picture, as
+    sticker_name names it, s<set><index + 1>."""
+    return (set_number - 1) * 28 + index
+
+
 def tool(command):
     return centre(*tool_place(command))
 
