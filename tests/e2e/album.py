@@ -289,12 +289,26 @@ def page_shot(copy):
     return copy.screenshot().crop(box(*PAGE))
 
 
-def wait_for_label(copy, art, page):
-    """The page label, but for its last column, which the next-page button
-    covers."""
+def label_region():
+    """The page label's place, but for its last column, which the next-page
+    button covers."""
     left, top, width, height = PAGE_LABEL
-    label = art.cell("b0017", 0, 40 * page, width - 1, height)
-    wait_for_screen(copy, label, box(left, top, width - 1, height), timeout=10)
+    return box(left, top, width - 1, height)
+
+
+def label_look(art, page):
+    left, top, right, bottom = label_region()
+    return art.cell("b0017", 0, 40 * page, right - left, bottom - top)
+
+
+def wait_for_label(copy, art, page):
+    wait_for_screen(copy, label_look(art, page), label_region(), timeout=10)
+
+
+def shown_label(copy, art):
+    """The page whose label the album shows, or None."""
+    shot = copy.screenshot().crop(label_region())
+    return next((page for page in PAGE_FILES if same(shot, label_look(art, page))), None)
 
 
 def opaque_point(art, sticker, avoid=()):
@@ -354,6 +368,14 @@ def wait_for_tool_look(copy, art, command, pressed):
     place = tool_place(command)[:2]
     expected = art.tool(command, pressed)
     wait_for_screen(copy, expected, box(*place, *expected.size), timeout=10)
+
+
+def shown_set(copy, art):
+    """The set whose faces the palette shows (its first button in any of
+    its looks), or None."""
+    shot = copy.screenshot().crop(box(*PALETTE[0], 60, 60))
+    return next((number for number in range(1, 9)
+                 if any(same(shot, art.palette_face(number, 1, look)) for look in range(4))), None)
 
 
 def wait_for_palette_look(copy, art, index, look, set_number=1):
