@@ -119,10 +119,15 @@ LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)
 {
     WriteLog("WM_Create");
 
-    // Every data and save file name is relative to the folder we start in.
+    // Every data file name is relative to the folder we start in; the album
+    // was kept there too, unless it cannot be written (see WinMain).
     CFileManager::SetProgramFolder();
 
-    CFileManager::CheckForAndCreateDirectory(kSaveFolder);
+    // Beside the program the name stays relative, as it always was.
+    if (g_albumFolder.empty() || g_albumFolder == g_programFolder)
+        CFileManager::CheckForAndCreateDirectory(kSaveFolder);
+    else
+        CFileManager::CheckForAndCreateDirectory((g_albumFolder + "\\" + kSaveFolder).c_str());
 
     WriteLog("WM_Create %s", "");
     const std::string programFolder = CFile::MakePath("");
@@ -139,7 +144,7 @@ LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)
     }
 
     // Reads the hint flags; the object itself is not needed afterwards.
-    { CInitialization options(programFolder); }
+    { CInitialization options(CFile::MakeAlbumPath("")); }
 
     SwitchScreen(&g_titleScreen);
     g_titleScreen.LoadArt(hWnd);

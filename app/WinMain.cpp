@@ -10,6 +10,7 @@
 #include "pages/Layout.h"
 #include "pages/PageSelector.h"
 #include "base/CrashReport.h"
+#include "base/FileManager.h"
 #include "base/Log.h"
 
 #include <windows.h>
@@ -38,6 +39,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
 
     if (!g_singleInstance.IsFirstInstance(kMainClassName, kInstanceSuffix))
         return 0;
+    // Decided once, before anything is read or logged: where the album (its
+    // pages, its options, the log) is kept.
+    CFileManager::SetProgramFolder();
+    const CFileManager::AlbumFolder album =
+        CFileManager::ChooseAlbumFolder(g_programFolder, CFileManager::RoamingApplicationData());
+    g_albumFolder = album.folder;
+    SetLogFolder(g_albumFolder);
+    WriteLog("CFileManager::ChooseAlbumFolder: %s", album.why.c_str());
     ConnectObjects();
 
     g_pApplication = std::make_unique<CApplication>(MainWindowProc, kMainClassName, kWindowTitle, instance,

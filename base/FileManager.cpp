@@ -3,11 +3,63 @@
 #include "base/Log.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <vector>
 
 std::string g_programFolder;
+std::string g_albumFolder;
+const char kAlbumFolderName[] = "Plakora 2";
 
+namespace {
+
+// The name of the file that shows a folder can be written; it never
+// outlives the look.
+const char kWriteCheckName[] = "\\plakora2-write-check.tmp";
+
+}  // namespace
+
+bool CFileManager::CanWriteIn(const std::string& folder)
+{
+    if (folder.empty() || !IsDirectory(folder.c_str()))
+        return false;
+    const std::string path = folder + kWriteCheckName;
+    HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(handle);
+    // Where the disk does not honour the flag, the name goes here.
+    ::DeleteFileA(path.c_str());
+    return true;
+}
+
+std::string CFileManager::RoamingApplicationData()
+{
+    char folder[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
+        return std::string();
+    std::string path = folder;
+    if (!path.empty() && path.back() == '\\')
+        path.pop_back();
+    return path;
+}
+
+CFileManager::AlbumFolder CFileManager::ChooseAlbumFolder(const std::string& programFolder,
+                                                          const std::string& applicationData)
+{
+    if (CanWriteIn(programFolder))
+        return {programFolder, "the album is kept beside the program, in " + programFolder};
+    if (applicationData.empty())
+        return {programFolder, programFolder + " cannot be written and the account has no application data folder, "
+                                               "the album is kept in memory"};
+    const std::string own = applicationData + "\\" + kAlbumFolderName;
+    if (!IsDirectory(own.c_str()))
+        CreateFolder(own.c_str());
+    if (CanWriteIn(own))
+        return {own, programFolder + " cannot be written, the album is kept in " + own};
+    return {programFolder, "neither " + programFolder + " nor " + own + " can be written, the album is kept in memory"};
+}
 void CFileManager::SetProgramFolder()
 {
     // Ask for the size first: the folder may be longer than MAX_PATH.

@@ -3,12 +3,42 @@
 #include <string>
 
 // The program folder: the current folder at start-up, without a trailing
-// backslash. Every data and save file name is relative to it.
+// backslash. Every data file name is relative to it.
 extern std::string g_programFolder;
+// The album folder, where the save folder, the options file and the log
+// are: the program folder when it can be written, otherwise the account's
+// own folder for the album (see ChooseAlbumFolder). Empty until chosen, when
+// the album's names are relative to the program folder too.
+extern std::string g_albumFolder;
+
+// The name of the account's own folder for the album, in its roaming
+// application-data folder.
+extern const char kAlbumFolderName[];
 
 class CFileManager
 {
 public:
+    // Decides, once at start, where the album lives: beside the program when
+    // the program folder can be written, as every install so far has had
+    // it; otherwise "<application data>\Plakora 2", made when missing, so
+    // an install that an account cannot write into (for every user, in the
+    // programs folder) keeps each child's album in the child's account. When
+    // neither can be written the album folder stays the program folder, and
+    // its pages stay in memory. The application-data folder comes from the
+    // system; empty when it has none. The choice comes with what the log
+    // says of it, once the log is in the folder chosen.
+    struct AlbumFolder
+    {
+        std::string folder;
+        std::string why;
+    };
+    static AlbumFolder ChooseAlbumFolder(const std::string& programFolder, const std::string& applicationData);
+    // The account's roaming application-data folder; empty when the system
+    // names none.
+    static std::string RoamingApplicationData();
+    // Whether a new file can be made in the folder (and is gone again).
+    static bool CanWriteIn(const std::string& folder);
+
     // Reads the current folder, whatever its length, into the program folder.
     static void SetProgramFolder();
 

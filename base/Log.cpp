@@ -25,9 +25,23 @@ void EnableLogFromEnvironment()
     g_bLoggingEnabled = value != nullptr && std::strcmp(value, "1") == 0;
 }
 
+namespace {
+
+// A fixed buffer: the crash report reads it when nothing may be allocated.
+char g_logPath[MAX_PATH] = "log.txt";
+
+}  // namespace
+
 const char* LogFilePath()
 {
-    return kLogFileName;
+    return g_logPath;
+}
+
+void SetLogFolder(const std::string& folder)
+{
+    const std::string path = folder.empty() ? std::string(kLogFileName) : folder + "\\" + kLogFileName;
+    if (path.size() < sizeof g_logPath)
+        std::memcpy(g_logPath, path.c_str(), path.size() + 1);
 }
 
 int WriteLog(const char* format, ...)

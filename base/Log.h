@@ -12,8 +12,12 @@ extern bool g_bLoggingEnabled;
 void EnableLogFromEnvironment();
 
 // The file the log appends to, as it is opened: what else the program leaves
-// for its developer (the crash dump) goes beside it.
+// for its developer (the crash dump) goes beside it. "log.txt" in the
+// current folder until the album's folder is chosen, then in that folder.
 const char* LogFilePath();
+// Puts the log (and so the crash dump) into the folder; a folder whose path
+// does not fit leaves the log where it is.
+void SetLogFolder(const std::string& folder);
 
 // printf-style; returns 1 when the line was written or logging is off,
 // 0 when "log.txt" could not be opened.

@@ -13,6 +13,13 @@ std::string CFile::MakePath(const char* relativeName)
     return g_programFolder + relativeName;
 }
 
+std::string CFile::MakeAlbumPath(const char* relativeName)
+{
+    if (g_albumFolder.empty())
+        return MakePath(relativeName);
+    return g_albumFolder + relativeName;
+}
+
 HANDLE CFile::OpenRead(const char* relativeName)
 {
     const std::string path = MakePath(relativeName);

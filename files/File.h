@@ -27,6 +27,9 @@ public:
     // The program folder followed directly by the name; the name alone while
     // no program folder has been recorded.
     static std::string MakePath(const char* relativeName);
+    // The same in the album folder (the save folder's and the options
+    // file's names), which is the program folder until one is chosen.
+    static std::string MakeAlbumPath(const char* relativeName);
 
 private:
     void Reset();

@@ -106,7 +106,7 @@ void CAnimDoc::SwitchPage(int direction)
 
 std::string CAnimDoc::CurrentPageFilePath() const
 {
-    return CFile::MakePath(PageFileName(g_pageSelector.CurrentPage()));
+    return CFile::MakeAlbumPath(PageFileName(g_pageSelector.CurrentPage()));
 }
 
 void CAnimDoc::SavePage()
@@ -138,7 +138,7 @@ bool CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
     if (IsOnDisk(page, records))
         return true;
     PageFile& file = m_files[page];
-    const std::string path = CFile::MakePath(PageFileName(page));
+    const std::string path = CFile::MakeAlbumPath(PageFileName(page));
     const bool damaged = file.keepAside;
     if (damaged && CSafeSave::KeepAside(path, path + ".damaged")) {
         WriteLog("CAnimDoc::SavePage: %s was damaged, it is kept as %s.damaged", path.c_str(), path.c_str());
@@ -218,7 +218,7 @@ bool CAnimDoc::IsOnDisk(int32_t page, const CStickerRecords& records) const
     // A file deleted under the running program (its whole save folder, say)
     // is written again from the page in memory.
     return !file.existed ||
-           ::GetFileAttributesA(CFile::MakePath(PageFileName(page)).c_str()) != INVALID_FILE_ATTRIBUTES;
+           ::GetFileAttributesA(CFile::MakeAlbumPath(PageFileName(page)).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 CStickerRecords CAnimDoc::CurrentRecords()
@@ -238,7 +238,7 @@ CStickerRecords CAnimDoc::CurrentRecords()
 void CAnimDoc::RemoveSaveTemporaries()
 {
     for (int page = 0; page < kPageCount; ++page) {
-        const std::string path = CFile::MakePath(PageFileName(page));
+        const std::string path = CFile::MakeAlbumPath(PageFileName(page));
         CSafeSave::RemoveTemporaries(path);
         ::DeleteFileA((path + ".damaged.new").c_str());
     }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 class FileManagerTest : public ::testing::Test
@@ -49,6 +53,66 @@ TEST_F(FileManagerTest, AFileInTheWayIsNotReplaced)
     CFileManager::CheckForAndCreateDirectory("save2");
     EXPECT_FALSE(CFileManager::IsDirectory("save2"));
     EXPECT_EQ((std::vector<unsigned char>{9}), TempFolder::ReadBytes(m_folder.PathOf("save2")));
+}
+
+TEST_F(FileManagerTest, TheAlbumIsKeptBesideTheProgramWhenItCanBeWrittenAndOtherwiseInTheAccountsFolder)
+{
+    const std::string program = m_folder.PathOf("program");
+    const std::string roaming = m_folder.PathOf("roaming");
+    const std::string own = roaming + "\\Plakora 2";
+    // A folder that is not there stands for one the account cannot write:
+    // under Wine neither a read-only flag nor root's rights stop a write.
+    const std::string unwritable = m_folder.PathOf("no such folder");
+    ASSERT_TRUE(::CreateDirectoryA(program.c_str(), nullptr));
+    ASSERT_TRUE(::CreateDirectoryA(roaming.c_str(), nullptr));
+    const struct {
+        const char* what;
+        std::string program;
+        std::string applicationData;
+        std::function<void()> before;
+        std::string chosen;
+        std::string why;
+    } cases[] = {
+        {"beside the program", program, roaming, [] {}, program,
+         "the album is kept beside the program, in " + program},
+        {"the account's folder, made", unwritable, roaming, [] {}, own,
+         unwritable + " cannot be written, the album is kept in " + own},
+        {"the account's folder, kept as it is", unwritable, roaming,
+         [&] { TempFolder::WriteBytes(own + "\\options2.dta", {7}); }, own,
+         unwritable + " cannot be written, the album is kept in " + own},
+        {"no application data", unwritable, "", [] {}, unwritable,
+         unwritable + " cannot be written and the account has no application data folder, the album is kept in memory"},
+        {"a file in the way", unwritable, roaming,
+         [&] {
+             TempFolder::RemoveTree(own);
+             TempFolder::WriteBytes(own, {1});
+         },
+         unwritable, "neither " + unwritable + " nor " + own + " can be written, the album is kept in memory"},
+    };
+    for (const auto& c : cases) {
+        c.before();
+        const CFileManager::AlbumFolder album = CFileManager::ChooseAlbumFolder(c.program, c.applicationData);
+        EXPECT_EQ(c.chosen, album.folder) << c.what;
+        EXPECT_EQ(c.why, album.why) << c.what;
+    }
+    EXPECT_EQ((std::vector<unsigned char>{1}), TempFolder::ReadBytes(own)) << "the file in the way stays";
+    // Nothing is left by the looks.
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((program + "\\plakora2-write-check.tmp").c_str()));
+    EXPECT_FALSE(CFileManager::RoamingApplicationData().empty());
+}
+
+TEST_F(FileManagerTest, TheLogFollowsTheAlbumFolder)
+{
+    const std::string album = m_folder.PathOf("album");
+    ASSERT_TRUE(::CreateDirectoryA(album.c_str(), nullptr));
+    g_bLoggingEnabled = true;
+    SetLogFolder(album);
+    EXPECT_EQ(album + "\\log.txt", LogFilePath());
+    WriteLog("line");
+    SetLogFolder("");
+    EXPECT_STREQ("log.txt", LogFilePath());
+    EXPECT_NE(std::string::npos, TempFolder::ReadText(album + "\\log.txt").find(":  line"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA("log.txt"));
 }
 
 }  // namespace

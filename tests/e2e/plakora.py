@@ -124,6 +124,9 @@ class Plakora:
         self.process = None
         self.window = None
         self.log_enabled = False
+        # Where the program keeps its log: beside it, unless the test makes
+        # its folder one that cannot be written.
+        self.log_folder = self.folder
 
     # --- starting and ending -------------------------------------------------
 
@@ -250,7 +253,7 @@ class Plakora:
 
     def log_messages(self):
         """The log's lines without their time stamps."""
-        log = self.folder / "log.txt"
+        log = self.log_folder / "log.txt"
         if not log.exists():
             return []
         lines = log.read_bytes().decode("latin-1").replace("\r\n", "\n").split("\n")

@@ -111,7 +111,7 @@ def test_a_failure_gives_the_screen_back_leaves_a_dump_and_keeps_what_was_stuck(
         base, size = modules["plakora2.exe"]
         assert code == ACCESS_VIOLATION and base <= address < base + size, (hex(code), hex(address))
     crash = [line for line in copy.log_messages() if line.startswith("Crash:")]
-    assert len(crash) == 1 and crash[0].startswith(FAULTS[fault]) and crash[0].endswith(f"the dump is {DUMP}"), crash
+    assert len(crash) == 1 and crash[0].startswith(FAULTS[fault]) and crash[0].endswith(f"\\{DUMP}"), crash
 
     # The page file is whole and holds every sticker, and the album shows them.
     assert saved(copy, 1) == stuck

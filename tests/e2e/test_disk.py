@@ -3,12 +3,15 @@ child's stickers for the rest of the run and is saved once the way is clear;
 a damaged background gives a plain page that works like any other, and a
 damaged sticker picture keeps its sticker's record in the page file."""
 
+import os
 import subprocess
+from pathlib import Path
 
 import pytest
 from PIL import Image
 
-from album import Sticker, centred, on_screen, open_album, page_file, palette, prepare, saved, wait_for_page
+from album import (PAGE_FILES, Sticker, centred, on_screen, open_album, options_file, page_file, palette, prepare,
+                   read_page, saved, wait_for_page)
 from album import Art
 
 
@@ -143,3 +146,51 @@ def test_a_damaged_background_gives_a_plain_page_and_a_damaged_sticker_picture_k
     assert copy.quit() == 0
     assert saved(copy, 1) == page1
     assert saved(copy, 2) == made
+
+
+def roaming_folder():
+    """The account's roaming application-data folder in the test's prefix."""
+    users = [p for p in (Path(os.environ["WINEPREFIX"]) / "drive_c" / "users").iterdir() if p.name != "Public"]
+    assert len(users) == 1, users
+    return users[0] / "AppData" / "Roaming"
+
+
+def test_a_program_folder_that_cannot_be_written_keeps_the_album_in_the_accounts_roaming_folder(make_plakora):
+    copy = make_plakora()
+    album = roaming_folder() / "Plakora 2"
+    subprocess.run(["rm", "-rf", str(album)], check=True)
+    # Every hint already seen, in the account's folder: read from there, no
+    # hint comes in the way of the sticker.
+    album.mkdir(parents=True)
+    (album / "options2.dta").write_bytes(options_file())
+    # As an install for every user is to a child's account: root ignores
+    # the modes, not the immutable flag.
+    subprocess.run(["chattr", "+i", str(copy.folder)], check=True)
+    try:
+        copy.log_folder = album
+        copy.start()
+        art = Art(copy)
+        open_album(copy, art)
+        stuck = stick(copy, art, 2, 300, 250)
+        assert copy.quit() == 0
+        assert read_page((album / PAGE_FILES[1]).read_bytes()) == [stuck]
+        assert (album / "options2.dta").read_bytes() == options_file()
+        assert copy.log_contains("cannot be written, the album is kept in C:\\users\\")
+        assert not copy.path("save2").exists() and not copy.path("log.txt").exists()
+
+        copy.start()
+        open_album(copy, art)
+        wait_for_page(copy, art, 1, [stuck])
+        assert copy.quit() == 0
+    finally:
+        subprocess.run(["chattr", "-i", str(copy.folder)], check=True)
+
+    # Once the folder can be written, the album is kept beside the program
+    # again, as every install that could always write it has it.
+    copy.log_folder = copy.folder
+    prepare(copy)
+    copy.start()
+    assert copy.log_contains("the album is kept beside the program, in Z:")
+    open_album(copy, art)
+    wait_for_page(copy, art, 1, [])
+    assert copy.quit() == 0

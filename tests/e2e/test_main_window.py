@@ -19,8 +19,9 @@ def test_the_window_is_borderless_at_the_top_left_and_fills_the_screen(plakora):
 
 def test_the_log_tells_the_start_up_in_order(plakora):
     messages = plakora.log_messages()
-    folder = messages[3].removeprefix("WM_Create ")
-    assert messages[:7] == [
+    folder = messages[4].removeprefix("WM_Create ")
+    assert messages[:8] == [
+        "CFileManager::ChooseAlbumFolder: the album is kept beside the program, in " + folder,
         "WM_Create",
         "CFileManager::CheckForAndCreateDirectory save2",
         "WM_Create ",

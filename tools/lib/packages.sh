@@ -11,6 +11,8 @@ PLAKORA_PACKAGES=(
     wine wine32:i386 xvfb
     # driving the program and looking at it
     xdotool imagemagick x11-utils
+    # a folder no account may write into, as a program folder for every user is (chattr)
+    e2fsprogs
     # printing for real: the CUPS-PDF printer and a look at what it wrote
     cups cups-bsd printer-driver-cups-pdf libcups2:i386 poppler-utils
     # hearing: a sound server with a null sink the tests record
