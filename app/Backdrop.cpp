@@ -73,11 +73,16 @@ void CBackdrop::Place(HWND mainWindow)
 
 void CBackdrop::Place(HWND mainWindow, const RECT& monitor)
 {
+    // A change of mode that leaves the monitor's size (DirectDraw's, as the
+    // album leaves and regains the front) changes nothing here.
+    if (m_placed && ::EqualRect(&monitor, &m_monitor))
+        return;
     const bool wasCentred = m_centred;
     const POINT origin = AlbumOrigin(monitor);
     DestroyBands();
     m_placed = true;
     m_hAlbum = mainWindow;
+    m_monitor = monitor;
     m_album = RECT{origin.x, origin.y, origin.x + kScreenWidth, origin.y + kScreenHeight};
     m_centred = Width(monitor) > kScreenWidth || Height(monitor) > kScreenHeight;
     if (!m_centred && !wasCentred)

@@ -68,6 +68,7 @@ private:
     RECT m_bandRects[kMaxBands] = {};
     int m_bandCount = 0;
     HWND m_hAlbum = nullptr;
+    RECT m_monitor = {};
     RECT m_album = {};
     // Placed at all: the display kept its own mode.
     bool m_placed = false;

@@ -239,6 +239,11 @@ TEST_F(BackdropTest, AChangeOfTheDisplayPlacesTheAlbumAgainAndAtTheAlbumsSizeTak
 {
     m_backdrop.Place(m_album, kBigMonitor);
     HWND first = m_backdrop.GetBand(0);
+    // A change that keeps the monitor's size keeps the bands.
+    m_backdrop.Place(m_album, kBigMonitor);
+    EXPECT_EQ(first, m_backdrop.GetBand(0));
+    EXPECT_TRUE(BandsBeneath());
+
     m_backdrop.Place(m_album, RECT{0, 0, 1920, 1080});
     EXPECT_EQ(Edges(RECT{448, 156, 1472, 924}), Edges(AlbumRect()));
     ASSERT_EQ(4, m_backdrop.GetBandCount());
