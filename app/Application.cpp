@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/Backdrop.h"
+
 CWindow::CWindow(WNDPROC windowProc, const char* className, const char* title, HINSTANCE instance,
                  int showCommand, int largeIcon, int smallIcon, int width, int height, DWORD style)
     : m_hInstance(nullptr)
@@ -32,7 +34,11 @@ CApplication::CApplication(WNDPROC windowProc, const char* className, const char
               height, style)
 {
     // Attempted even without a window; it then fails with its own log line.
-    m_displayMode.EnterDisplayMode(getHWnd(), static_cast<DWORD>(width), static_cast<DWORD>(height));
+    const bool switched =
+        m_displayMode.EnterDisplayMode(getHWnd(), static_cast<DWORD>(width), static_cast<DWORD>(height));
+    // A display that kept a bigger mode shows the album in its middle.
+    if (!switched && getHWnd() != nullptr)
+        g_backdrop.Place(getHWnd());
 }
 
 CApplication::~CApplication()

@@ -22,7 +22,8 @@ protected:
 };
 
 // The program's main window; it holds the display in the program's mode
-// from its construction to its destruction.
+// from its construction to its destruction. Where the display cannot switch
+// to that mode, the album stands in the middle of the screen it has.
 class CApplication : public CWindow
 {
 public:

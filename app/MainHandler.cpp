@@ -1,6 +1,7 @@
 #include "app/MainHandler.h"
 
 #include "app/AlbumScreen.h"
+#include "app/Backdrop.h"
 #include "app/CommandHandler.h"
 #include "app/PageObjects.h"
 #include "audio/MidiManager.h"
@@ -67,6 +68,16 @@ static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     case WM_ACTIVATEAPP:
         g_mainHandler.OnActivateApp(hWnd, wParam);
         return 0;
+    // The album centred on a bigger screen keeps its place and its backdrop.
+    case WM_WINDOWPOSCHANGING:
+        g_backdrop.KeepAlbumPlace(hWnd, *reinterpret_cast<WINDOWPOS*>(lParam));
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    case WM_WINDOWPOSCHANGED:
+        g_backdrop.Follow(hWnd);
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    case WM_DISPLAYCHANGE:
+        g_backdrop.OnDisplayChange(hWnd);
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
     case WM_CANCELMODE:
         // The system takes the mouse (a switch away, a box of another
         // program): a carry ends here, before anything else sees the mouse.
@@ -164,6 +175,7 @@ LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)
 
 void CMainHandler::OnDestroy(HWND /*hWnd*/)
 {
+    g_backdrop.Remove();
     ::PostQuitMessage(0);
 }
 

@@ -285,15 +285,14 @@ void CentreOverParent(HWND window, int verticalOffset)
     ::GetWindowRect(window, &windowRect);
     const LONG width = windowRect.right - windowRect.left;
     const LONG height = windowRect.bottom - windowRect.top;
-    // On a desktop that kept a bigger mode, exclusive full-screen DirectDraw
-    // stretches the main window over all of it while the album is still drawn
-    // 1024 x 768 at its top-left: the dialog belongs over the album.
-    const LONG right = std::min(parentRect.right, parentRect.left + kAlbumWidth);
-    const LONG bottom = std::min(parentRect.bottom, parentRect.top + kAlbumHeight);
-    // Only the right and bottom edges count: the parent is the main window,
-    // whose top-left corner is the screen's.
-    const LONG x = (right - width) / 2;
-    const LONG y = (bottom - height) / 2 + verticalOffset;
+    // The album is drawn 1024 x 768 at the main window's top-left, also in
+    // a main window stretched bigger (as exclusive full-screen DirectDraw
+    // stretches it over a desktop that kept a bigger mode): the dialog
+    // belongs over the album, wherever the main window stands.
+    const LONG albumWidth = std::min(parentRect.right - parentRect.left, kAlbumWidth);
+    const LONG albumHeight = std::min(parentRect.bottom - parentRect.top, kAlbumHeight);
+    const LONG x = parentRect.left + (albumWidth - width) / 2;
+    const LONG y = parentRect.top + (albumHeight - height) / 2 + verticalOffset;
     ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
 }
 

@@ -84,9 +84,9 @@ int DrawResourceBitmap(HDC dc, const char* bitmapName, int x, int y);
 // Draws an owner-drawn button as the pressed bitmap while it is selected and
 // the released one otherwise; neither focus nor title is drawn. Returns 0.
 int DrawButtonFace(const DRAWITEMSTRUCT* item, const char* pressedName, const char* releasedName);
-// Moves the window, keeping its size, to the middle of its parent's (for a
-// dialog, its owner's) right and bottom edges, lowered by the offset. A parent
-// larger than the 1024 x 768 album counts only as far as the album reaches.
+// Moves the window, keeping its size, to the middle of its parent (for a
+// dialog, its owner), lowered by the offset. A parent larger than the
+// 1024 x 768 album counts only as far as the album reaches from its top-left.
 void CentreOverParent(HWND window, int verticalOffset);
 // Transparent background and black text; the hollow brush, so the face stays
 // visible behind static text.

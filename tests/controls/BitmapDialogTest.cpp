@@ -325,7 +325,7 @@ private:
     HWND m_hWnd = nullptr;
 };
 
-TEST(CentreOverParentTest, TheWindowGoesToTheMiddleOfItsOwnersRightAndBottomEdges)
+TEST(CentreOverParentTest, TheWindowGoesToTheMiddleOfTheAlbumAtItsOwnersTopLeft)
 {
     const struct {
         const char* what;
@@ -338,8 +338,10 @@ TEST(CentreOverParentTest, TheWindowGoesToTheMiddleOfItsOwnersRightAndBottomEdge
         {"the ending screen over the main window", {0, 0, 1024, 768}, {1024, 768}, 0, {0, 0}},
         {"odd sizes truncate", {0, 0, 101, 51}, {20, 10}, 0, {40, 20}},
         {"an offset lowers it", {0, 0, 1024, 768}, {360, 360}, 15, {332, 219}},
-        // The owner's left and top edges do not count.
-        {"an owner away from the origin", {100, 50, 400, 300}, {100, 100}, 0, {200, 125}},
+        {"an owner away from the origin", {100, 50, 400, 300}, {100, 100}, 0, {250, 150}},
+        // The album centred on a bigger screen.
+        {"a hint over the centred album", {128, 128, 1024, 768}, {360, 360}, 0, {460, 332}},
+        {"the ending screen over the centred album", {448, 156, 1024, 768}, {1024, 768}, 0, {448, 156}},
         // A main window stretched over a bigger desktop: the album stays 1024 x 768 at its top-left.
         {"a hint over a stretched main window", {0, 0, 1280, 1024}, {360, 360}, 0, {332, 204}},
         {"the ending screen over a stretched main window", {0, 0, 1920, 1080}, {1024, 768}, 0, {0, 0}},

@@ -282,7 +282,13 @@ def page_picture(art, page, stickers, corners_on_top=True):
 
 def wait_for_page(copy, art, page, stickers, name=None, timeout=10):
     """Waits until the page window shows exactly these stickers."""
-    return wait_for_screen(copy, page_picture(art, page, stickers), box(*PAGE), timeout=timeout, name=name)
+    return wait_for_page_at(copy, art, page, stickers, (0, 0), name, timeout)
+
+
+def wait_for_page_at(copy, art, page, stickers, origin, name=None, timeout=10):
+    """wait_for_page for the album standing at origin (see at)."""
+    return wait_for_screen(copy, page_picture(art, page, stickers), box_at(origin, box(*PAGE)), timeout=timeout,
+                           name=name)
 
 
 def page_shot(copy):
@@ -340,6 +346,21 @@ def on_screen(x, y):
     return PAGE[0] + x, PAGE[1] + y
 
 
+# Where the screen could not switch to the album's mode and is bigger, the
+# album stands in its middle: origin is where its top-left corner stands,
+# and the places above, all on the album's own screen, move with it.
+
+def at(origin, point):
+    """A point of the album's screen on the screen."""
+    return origin[0] + point[0], origin[1] + point[1]
+
+
+def box_at(origin, region):
+    """A box (left, top, right, bottom) of the album's screen on the screen."""
+    left, top, right, bottom = region
+    return left + origin[0], top + origin[1], right + origin[0], bottom + origin[1]
+
+
 # --- buttons -----------------------------------------------------------------
 
 def palette(index):
@@ -385,10 +406,15 @@ def wait_for_palette_look(copy, art, index, look, set_number=1):
 
 def open_album(copy, art):
     """From the title screen to the album, once its top bar is painted."""
-    wait_for_screen(copy, art.title_screen(), timeout=30)
+    open_album_at(copy, art, (0, 0))
+
+
+def open_album_at(copy, art, origin):
+    """open_album for the album standing at origin (see at)."""
+    wait_for_screen(copy, art.title_screen(), box_at(origin, (0, 0, *SCREEN)), timeout=30)
     copy.key("Return")
     top = art.album_screen().crop((0, 0, 1024, 90))
-    wait_for_screen(copy, top, (0, 0, 1024, 90), timeout=20)
+    wait_for_screen(copy, top, box_at(origin, (0, 0, 1024, 90)), timeout=20)
 
 
 def started(copy, **prepared):
