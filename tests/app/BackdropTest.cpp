@@ -126,7 +126,25 @@ protected:
 
     // Every band shown and directly beneath the album: the next windows
     // down in the order, in any order among themselves.
+    // Under load Wine's X11 driver can bring the stacking it reads back
+    // from the display a moment later: the messages are let through, and
+    // the bands must be beneath the album within a second.
     bool BandsBeneath() const
+    {
+        for (int look = 0; look < 40; ++look) {
+            if (BandsBeneathNow())
+                return true;
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            ::Sleep(25);
+        }
+        return false;
+    }
+
+    bool BandsBeneathNow() const
     {
         std::set<HWND> bands;
         std::set<HWND> next;
