@@ -248,9 +248,13 @@ class Plakora:
     def read_bytes(self, relative):
         return self.path(relative).read_bytes()
 
+    def log_file(self):
+        """Where the program writes its log: beside itself."""
+        return self.folder / "log.txt"
+
     def log_messages(self):
         """The log's lines without their time stamps."""
-        log = self.folder / "log.txt"
+        log = self.log_file()
         if not log.exists():
             return []
         lines = log.read_bytes().decode("latin-1").replace("\r\n", "\n").split("\n")
