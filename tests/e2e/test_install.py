@@ -1,11 +1,13 @@
-"""The setup program as a parent or a school meets it, under Wine in a
-prefix of its own: a silent install, the files, shortcuts and uninstall
+"""The setup program as a parent meets it, under Wine in a prefix of its
+own: a silent install just for the user, the files, shortcuts and uninstall
 entry it leaves, the installed program started from its shortcut keeping
 its album beside itself, a silent uninstall that keeps the album, and an
 install again that brings it back.
 
 The tests follow one another through one install, as a family's computer
-does; the prefix is made once for the module."""
+does; the prefix is made once for the module. The prefix, the shortcuts
+and the started program serve the install for everyone too
+(test_all_users.py)."""
 
 import os
 import re
@@ -195,7 +197,9 @@ def prefix(tmp_path_factory):
 def installed(prefix):
     assert SETUP.is_file(), f"{SETUP} is not built"
     # The setup program does its work in its own process: done when it ends.
-    prefix.wine(SETUP, "/S")
+    # Under Wine it runs as an administrator, who would install for everyone
+    # without the switch.
+    prefix.wine(SETUP, "/S", "/CurrentUser")
     return prefix
 
 
@@ -279,7 +283,7 @@ def test_a_silent_uninstall_removes_the_program_its_shortcuts_and_any_temporarie
 
 
 def test_installing_again_brings_the_same_album_back_and_an_install_over_it_keeps_it(installed, kept_album):
-    installed.wine(SETUP, "/S")
+    installed.wine(SETUP, "/S", "/CurrentUser")
     folder = installed.install_folder()
     assert sorted(p.name for p in folder.iterdir()) == sorted(PROGRAM_FILES + ALBUM)
     copy = InstalledPlakora(installed, installed.shortcuts()["desktop"]).start()
@@ -294,7 +298,9 @@ def test_installing_again_brings_the_same_album_back_and_an_install_over_it_keep
     assert (folder / "options2.dta").read_bytes() == kept_album[Path("options2.dta")]
     album = {p: p.read_bytes() for p in [folder / "options2.dta", *(folder / "save2").iterdir()]}
 
-    # Over an install that is there, as an update comes.
+    # Over an install that is there, as an update comes: without a switch
+    # it goes where that install is, just for the user.
     installed.wine(SETUP, "/S")
+    assert installed.uninstall_entry("HKLM") is None
     assert {p: p.read_bytes() for p in album} == album
     assert sorted(p.name for p in folder.iterdir()) == sorted(PROGRAM_FILES + ALBUM + ["log.txt"])
