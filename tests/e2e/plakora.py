@@ -124,6 +124,9 @@ class Plakora:
         self.process = None
         self.window = None
         self.log_enabled = False
+        # Where the program keeps its log: beside it, unless the test makes
+        # its folder one that cannot be written.
+        self.log_folder = self.folder
 
     # --- starting and ending -------------------------------------------------
 
@@ -248,13 +251,9 @@ class Plakora:
     def read_bytes(self, relative):
         return self.path(relative).read_bytes()
 
-    def log_file(self):
-        """Where the program writes its log: beside itself."""
-        return self.folder / "log.txt"
-
     def log_messages(self):
         """The log's lines without their time stamps."""
-        log = self.log_file()
+        log = self.log_folder / "log.txt"
         if not log.exists():
             return []
         lines = log.read_bytes().decode("latin-1").replace("\r\n", "\n").split("\n")

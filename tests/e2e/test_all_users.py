@@ -34,9 +34,7 @@ class AccountPlakora(InstalledPlakora):
     def __init__(self, prefix, shortcut):
         super().__init__(prefix, shortcut)
         self.album = prefix.roaming_folder() / "Plakora 2"
-
-    def log_file(self):
-        return self.album / "log.txt"
+        self.log_folder = self.album
 
 
 @contextlib.contextmanager
@@ -122,20 +120,27 @@ def test_the_uninstaller_for_everyone_asks_nothing_about_albums_removes_the_prog
 
     # With its pages: the first one's button removes it, with no page about
     # an album in between.
+    def windows():
+        return xdotool("search", "--onlyvisible", "--name", "^Plakora 2 Uninstall", check=False).split()
+
     uninstaller = subprocess.Popen([WINE_RUN, str(folder / "Uninstall.exe")],
                                    env={**os.environ, **installed.environment},
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    window = wait_until(lambda: xdotool("search", "--onlyvisible", "--name", "^Plakora 2 Uninstall",
-                                        check=False).split(), 30, what="the uninstaller")[0]
-    time.sleep(1)
-    xdotool("windowfocus", "--sync", window, check=False)
-    xdotool("key", "Return")
-    wait_until(lambda: not folder.exists(), 30, what="the program folder to go")
-    # Its last page closes it.
-    xdotool("windowfocus", "--sync", window, check=False)
-    xdotool("key", "Return")
-    installed.settle()
-    uninstaller.wait(timeout=30)
+    try:
+        window = wait_until(windows, 30, what="the uninstaller")[0]
+        time.sleep(1)
+        xdotool("windowfocus", "--sync", window, check=False)
+        xdotool("key", "Return")
+        wait_until(lambda: not folder.exists(), 30, what="the program folder to go")
+        # Its last page closes it.
+        xdotool("windowfocus", "--sync", window, check=False)
+        xdotool("key", "Return")
+        installed.settle()
+    finally:
+        # One left on a page would hold the prefix from the tests after.
+        if windows():
+            installed.run("wineserver", "-k", check=False)
+        uninstaller.wait(timeout=30)
 
     assert not any(shortcut.exists() for shortcut in installed.shortcuts(everyone=True).values())
     assert installed.uninstall_entry("HKLM") is None
