@@ -482,6 +482,20 @@ def no_dialog_comes(seconds=2.5):
     return bitmap_dialog() is None
 
 
+def stick_first_sticker(copy, art, index, x, y):
+    """In an album that has shown no hint yet, the sticker of the first set's
+    palette button index taken and stuck with its middle at page point x, y, and the two
+    hints it brings closed; the sticker, once the page shows it."""
+    copy.click(*palette(index))
+    close_face(copy, "NewStkrDialogBkg")
+    copy.move(*on_screen(x, y))
+    copy.click(*on_screen(x, y))
+    close_face(copy, "MoveStkrDialogBkg")
+    stuck = centred(art, index, x, y)
+    wait_for_page(copy, art, 1, [stuck])
+    return stuck
+
+
 # --- the cursor and the pointer -------------------------------------------------
 
 class XFixesCursorImage(ctypes.Structure):

@@ -1,26 +1,29 @@
-"""The setup program as a parent or a school meets it, under Wine in a
-prefix of its own: a silent install, the files, shortcuts and uninstall
+"""The setup program as a parent meets it, under Wine in a prefix of its
+own: a silent install just for the user, the files, shortcuts and uninstall
 entry it leaves, the installed program started from its shortcut keeping
 its album beside itself, a silent uninstall that keeps the album, and an
 install again that brings it back.
 
 The tests follow one another through one install, as a family's computer
-does; the prefix is made once for the module."""
+does; the prefix is made once for the module. The prefix, the shortcuts
+and the started program serve the install for everyone too
+(test_all_users.py)."""
 
 import os
 import re
+import shutil
 import struct
 import subprocess
+import tempfile
 from pathlib import Path, PureWindowsPath
 
 import pytest
 
-from album import centred, close_face, on_screen, open_album, palette, saved, wait_for_page
+from album import Art, centred, open_album, saved, stick_first_sticker, wait_for_page
 from plakora import WINE_RUN, Plakora
-from album import Art
 
 SETUP = Path(os.environ.get("PLAKORA_SETUP", Path(__file__).resolve().parents[2] / "build" / "Plakora2-setup.exe"))
-UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plakora2"
+UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Plakora2"
 PROGRAM_FILES = ["Plakora2.exe", "Plakora2.mid", "Licences.txt", "data2", "Uninstall.exe"]
 ALBUM = ["save2", "options2.dta"]
 DOG = 0
@@ -44,10 +47,37 @@ class Prefix:
             "HOME": str(self.home),
         }
 
+    def make(self):
+        """A copy of the clean prefix the suite keeps (PLAKORA_E2E_PREFIX),
+        its user's folders that Wine linked to the real home made folders
+        of their own; without one, a new prefix, which takes longer."""
+        clean = os.environ.get("PLAKORA_E2E_PREFIX")
+        if clean:
+            shutil.copytree(clean, self.environment["WINEPREFIX"], symlinks=True)
+            for link in self.user_folder().iterdir():
+                if link.is_symlink():
+                    link.unlink()
+                    link.mkdir()
+        else:
+            self.run("wineboot", "--init", timeout=180)
+        self.settle()
+        return self
+
     def run(self, *command, check=True, timeout=120):
+        """The command's exit code and output. Wine's server, which the first
+        command starts, keeps its output open until it ends a few seconds
+        after the last program: read from pipes, every command would wait
+        for that too, and start a new server. Files do not wait."""
         environment = {**os.environ, **self.environment}
-        return subprocess.run(command, env=environment, capture_output=True, text=True, timeout=timeout,
-                              check=check)
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            code = subprocess.run(command, env=environment, stdout=out, stderr=err, timeout=timeout).returncode
+            out.seek(0)
+            err.seek(0)
+            result = subprocess.CompletedProcess(command, code, out.read().decode(errors="replace"),
+                                                 err.read().decode(errors="replace"))
+        if check:
+            result.check_returncode()
+        return result
 
     def wine(self, *args, **options):
         return self.run(WINE_RUN, *map(str, args), **options)
@@ -68,20 +98,32 @@ class Prefix:
         assert len(users) == 1, users
         return users[0]
 
-    def install_folder(self):
+    def roaming_folder(self):
+        return self.user_folder() / "AppData" / "Roaming"
+
+    def install_folder(self, everyone=False):
+        if everyone:
+            return Path(self.environment["WINEPREFIX"], "drive_c", "Program Files", "Plakora 2")
         return self.user_folder() / "AppData" / "Local" / "Programs" / "Plakora 2"
 
-    def shortcuts(self):
-        """Start menu and desktop, by name."""
+    def shortcuts(self, everyone=False):
+        """Start menu and desktop, by name: the user's own, or those every
+        account shows."""
+        if everyone:
+            return {
+                "start menu": Path(self.environment["WINEPREFIX"], "drive_c", "ProgramData", "Microsoft", "Windows",
+                                   "Start Menu", "Programs", "Plakora 2.lnk"),
+                "desktop": self.user_folder().parent / "Public" / "Desktop" / "Plakora 2.lnk",
+            }
         return {
-            "start menu": self.user_folder() / "AppData" / "Roaming" / "Microsoft" / "Windows" / "Start Menu"
-                          / "Programs" / "Plakora 2.lnk",
+            "start menu": self.roaming_folder() / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Plakora 2.lnk",
             "desktop": self.user_folder() / "Desktop" / "Plakora 2.lnk",
         }
 
-    def uninstall_entry(self):
-        """The values under the uninstall key, or None when there is no key."""
-        result = self.wine("reg", "query", UNINSTALL_KEY, check=False)
+    def uninstall_entry(self, root="HKCU"):
+        """The values under the uninstall key of the user (HKCU) or the
+        machine (HKLM), or None when there is no key."""
+        result = self.wine("reg", "query", rf"{root}\{UNINSTALL_KEY}", check=False)
         if result.returncode != 0:
             return None
         return {name: value for name, _, value in
@@ -121,9 +163,9 @@ class InstalledPlakora(Plakora):
     target in its working folder."""
 
     def __init__(self, prefix, shortcut):
-        super().__init__(prefix.install_folder())
         self.prefix = prefix
         self.link = read_shortcut(shortcut)
+        super().__init__(prefix.unix_path(self.link["working"]))
 
     def launch(self, environment):
         return subprocess.Popen(
@@ -138,9 +180,7 @@ class InstalledPlakora(Plakora):
 
 @pytest.fixture(scope="module")
 def prefix(tmp_path_factory):
-    made = Prefix(tmp_path_factory.mktemp("install"))
-    made.run("wineboot", "--init", timeout=180)
-    made.settle()
+    made = Prefix(tmp_path_factory.mktemp("install")).make()
     # The window probe and the clean-up between tests go to this prefix too.
     kept = {name: os.environ.get(name) for name in made.environment}
     os.environ.update(made.environment)
@@ -157,7 +197,9 @@ def prefix(tmp_path_factory):
 def installed(prefix):
     assert SETUP.is_file(), f"{SETUP} is not built"
     # The setup program does its work in its own process: done when it ends.
-    prefix.wine(SETUP, "/S")
+    # Under Wine it runs as an administrator, who would install for everyone
+    # without the switch.
+    prefix.wine(SETUP, "/S", "/CurrentUser")
     return prefix
 
 
@@ -196,8 +238,7 @@ def test_the_uninstall_entry_is_the_users_own_with_name_version_publisher_icon_s
     size = sum(p.stat().st_size for p in folder.rglob("*") if p.is_file()) // 1024
     assert int(entry["EstimatedSize"], 16) == pytest.approx(size, rel=0.05)
     # Nothing of it under the machine's key.
-    machine = installed.wine("reg", "query", UNINSTALL_KEY.replace("HKCU", "HKLM"), check=False)
-    assert machine.returncode != 0
+    assert installed.uninstall_entry("HKLM") is None
 
 
 def test_started_from_its_shortcut_the_program_shows_the_title_and_keeps_a_stuck_sticker_in_its_own_save2(
@@ -206,12 +247,7 @@ def test_started_from_its_shortcut_the_program_shows_the_title_and_keeps_a_stuck
     try:
         art = Art(copy)
         open_album(copy, art)
-        copy.click(*palette(0))
-        close_face(copy, "NewStkrDialogBkg")
-        copy.move(*on_screen(*STUCK_AT))
-        copy.click(*on_screen(*STUCK_AT))
-        close_face(copy, "MoveStkrDialogBkg")
-        wait_for_page(copy, art, 1, [centred(art, DOG, *STUCK_AT)])
+        stick_first_sticker(copy, art, DOG, *STUCK_AT)
         copy.quit()
     finally:
         copy.stop()
@@ -247,7 +283,7 @@ def test_a_silent_uninstall_removes_the_program_its_shortcuts_and_any_temporarie
 
 
 def test_installing_again_brings_the_same_album_back_and_an_install_over_it_keeps_it(installed, kept_album):
-    installed.wine(SETUP, "/S")
+    installed.wine(SETUP, "/S", "/CurrentUser")
     folder = installed.install_folder()
     assert sorted(p.name for p in folder.iterdir()) == sorted(PROGRAM_FILES + ALBUM)
     copy = InstalledPlakora(installed, installed.shortcuts()["desktop"]).start()
@@ -262,7 +298,9 @@ def test_installing_again_brings_the_same_album_back_and_an_install_over_it_keep
     assert (folder / "options2.dta").read_bytes() == kept_album[Path("options2.dta")]
     album = {p: p.read_bytes() for p in [folder / "options2.dta", *(folder / "save2").iterdir()]}
 
-    # Over an install that is there, as an update comes.
+    # Over an install that is there, as an update comes: without a switch
+    # it goes where that install is, just for the user.
     installed.wine(SETUP, "/S")
+    assert installed.uninstall_entry("HKLM") is None
     assert {p: p.read_bytes() for p in album} == album
     assert sorted(p.name for p in folder.iterdir()) == sorted(PROGRAM_FILES + ALBUM + ["log.txt"])

@@ -1,12 +1,27 @@
-; The per-user setup program for Plakora 2, built by makensis from the
-; finished dist folder:
+; The setup program for Plakora 2, built by makensis from the finished dist
+; folder:
 ;   makensis -DDIST=<dist folder> -DICON=<Plakora2.ico> -DOUTFILE=<setup.exe> Plakora2.nsi
-; It needs no administrator: the album is saved beside the program, so the
-; program goes where the user may always write, and only HKCU is touched.
+; It installs in one of two ways, chosen on a page of its own or with a
+; switch:
+; - just for me: into the user's own programs folder, with the user's
+;   shortcuts and an uninstall entry under HKCU; no administrator is needed.
+;   The program can write its folder, so it keeps the album beside itself.
+; - everyone on this computer: into Program Files, with the all-users
+;   shortcuts and an uninstall entry under HKLM; an administrator's
+;   permission is asked for. The program cannot write that folder, so each
+;   account keeps its own album in its roaming folder, %APPDATA%\Plakora 2,
+;   which neither the setup program nor the uninstaller ever touches.
+; One kind is never installed over the other.
+;
+; Silently: /S /CurrentUser or /S /AllUsers, and /D=<folder> last for another
+; folder. /S alone takes what the page would have chosen.
 
 Unicode true
 ; Quick to make on every build; the download stays small.
 SetCompressor /SOLID zlib
+; Just for me must never ask for an administrator: the setup starts with the
+; user's own rights and starts a copy of itself with an administrator's only
+; when everyone is chosen.
 RequestExecutionLevel user
 
 !ifndef DIST | ICON | OUTFILE
@@ -20,14 +35,17 @@ RequestExecutionLevel user
 !define UNINSTALLER "Uninstall.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Plakora2"
 
+; Exit codes of a setup or uninstall that is refused, for deployment tools.
+!define EXIT_REFUSED 2
+!define EXIT_NEEDS_ADMINISTRATOR 3
+
 !include MUI2.nsh
 !include FileFunc.nsh
+!include LogicLib.nsh
+!include nsDialogs.nsh
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
-InstallDir "$LOCALAPPDATA\Programs\${PRODUCT}"
-; Installing again goes where the album already is.
-InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion 2.0.0.0
@@ -39,35 +57,260 @@ VIAddVersionKey FileDescription "${PRODUCT} setup"
 VIAddVersionKey CompanyName "${PUBLISHER}"
 VIAddVersionKey LegalCopyright "${PUBLISHER}"
 
+; 1 when installing or removing for everyone on this computer.
+Var AllUsers
+; 1 when this process has an administrator's rights.
+Var Administrator
+; The folders of the installs already here, or "": the user's own and the
+; one for everyone.
+Var UserInstall
+Var MachineInstall
+; 1 in the copy the choice page started with an administrator's rights: the
+; person has already seen the welcome, the licences and the choice.
+Var Elevated
+Var FinishText
+Var ChoicePage.JustForMe
+Var ChoicePage.Everyone
+
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
-!define MUI_WELCOMEPAGE_TEXT "This will put ${PRODUCT}, a sticker album for young children, on this computer for you.$\r$\n$\r$\nNo administrator is needed. The child's album is kept in the program's own folder and stays there when ${PRODUCT} is installed again."
+!define MUI_WELCOMEPAGE_TEXT "This will put ${PRODUCT}, a sticker album for young children, on this computer.$\r$\n$\r$\nYou can install it just for yourself, with no administrator needed, or for everyone who uses this computer. Installing it again keeps every child's album."
+!define MUI_FINISHPAGE_TEXT "$FinishText"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
 
+!define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenElevated
 !insertmacro MUI_PAGE_WELCOME
 ; Not an agreement: the pictures and lettering come from other people's work
 ; under these licences.
 !define MUI_LICENSEPAGE_TEXT_TOP "${PRODUCT} is made with pictures and lettering from other people's work, under these licences."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM " "
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
+!define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenElevated
 !insertmacro MUI_PAGE_LICENSE "${DIST}/Licences.txt"
+Page custom ChoicePage ChoicePageLeave
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW DirectoryPageShow
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishPageShow
 !insertmacro MUI_PAGE_FINISH
 
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ConfirmPageShow
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_COMPONENTSPAGE_TEXT_TOP "${PRODUCT} will be removed from this computer. The child's album (the save2 folder and options2.dta) is kept for another install unless you tick the box below."
 !define MUI_COMPONENTSPAGE_TEXT_COMPLIST " "
+!define MUI_PAGE_CUSTOMFUNCTION_PRE un.SkipForEveryone
 !insertmacro MUI_UNPAGE_COMPONENTS
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !insertmacro MUI_LANGUAGE "English"
 
+; Shown, and its code set, before the setup or uninstaller ends refused; in a
+; silent run only the code tells.
+!macro REFUSE CODE MESSAGE
+    MessageBox MB_OK|MB_ICONSTOP "${MESSAGE}" /SD IDOK
+    SetErrorLevel ${CODE}
+    Quit
+!macroend
+
+!macro READ_RIGHTS
+    ; Without elevation an administrator's account counts as a user's here.
+    UserInfo::GetAccountType
+    Pop $0
+    ${If} $0 == "Admin"
+        StrCpy $Administrator 1
+    ${Else}
+        StrCpy $Administrator 0
+    ${EndIf}
+!macroend
+
+; $0 is 1 when the command line has the switch, else 0.
+!macro HAS_SWITCH SWITCH
+    ${GetParameters} $0
+    ClearErrors
+    ${GetOptions} $0 "${SWITCH}" $0
+    ${If} ${Errors}
+        StrCpy $0 0
+    ${Else}
+        StrCpy $0 1
+    ${EndIf}
+!macroend
+
+; Where shortcuts go and which registry root SHCTX names follow the kind.
+!macro USE_KIND
+    ${If} $AllUsers = 1
+        SetShellVarContext all
+    ${Else}
+        SetShellVarContext current
+    ${EndIf}
+!macroend
+
+Function .onInit
+    !insertmacro READ_RIGHTS
+    ReadRegStr $UserInstall HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $MachineInstall HKLM "${UNINSTALL_KEY}" "InstallLocation"
+
+    !insertmacro HAS_SWITCH "/AllUsers"
+    StrCpy $R1 $0
+    !insertmacro HAS_SWITCH "/CurrentUser"
+    StrCpy $R2 $0
+    !insertmacro HAS_SWITCH "/Elevated"
+    StrCpy $Elevated $0
+
+    ; A switch chooses; then the kind already installed, so installing again
+    ; goes where the albums are; then everyone when the setup runs as an
+    ; administrator, just for me when not.
+    ${If} $R1 = 1
+    ${AndIf} $R2 = 1
+        !insertmacro REFUSE ${EXIT_REFUSED} "Choose one: /AllUsers or /CurrentUser."
+    ${ElseIf} $R1 = 1
+        StrCpy $AllUsers 1
+    ${ElseIf} $R2 = 1
+        StrCpy $AllUsers 0
+    ${ElseIf} $MachineInstall != ""
+        StrCpy $AllUsers 1
+    ${ElseIf} $UserInstall != ""
+        StrCpy $AllUsers 0
+    ${Else}
+        StrCpy $AllUsers $Administrator
+    ${EndIf}
+
+    ; /D= names the folder before this runs.
+    ${If} $INSTDIR == ""
+        Call FolderForKind
+    ${EndIf}
+
+    ${If} ${Silent}
+        Call CheckKind
+        ${If} $0 <> 0
+            !insertmacro REFUSE $0 "$1"
+        ${EndIf}
+    ${ElseIf} $Elevated = 1
+    ${AndIf} $Administrator = 0
+        ; Asked for and not given: never ask again from here.
+        !insertmacro REFUSE ${EXIT_NEEDS_ADMINISTRATOR} "Installing ${PRODUCT} for everyone on this computer needs an administrator."
+    ${EndIf}
+FunctionEnd
+
+; The folder of the kind's install when there is one, else its usual folder.
+Function FolderForKind
+    ${If} $AllUsers = 1
+        StrCpy $INSTDIR "$MachineInstall"
+        ${If} $INSTDIR == ""
+            StrCpy $INSTDIR "$PROGRAMFILES32\${PRODUCT}"
+        ${EndIf}
+    ${Else}
+        StrCpy $INSTDIR "$UserInstall"
+        ${If} $INSTDIR == ""
+            StrCpy $INSTDIR "$LOCALAPPDATA\Programs\${PRODUCT}"
+        ${EndIf}
+    ${EndIf}
+FunctionEnd
+
+; Whether the chosen kind may be installed: $0 is 0, or the exit code with
+; the reason in $1. A silent setup for everyone needs an administrator's
+; rights already; the pages ask for them instead.
+Function CheckKind
+    StrCpy $0 0
+    ${If} $AllUsers = 1
+        ${If} $UserInstall != ""
+            StrCpy $0 ${EXIT_REFUSED}
+            StrCpy $1 "${PRODUCT} is already installed just for you, in $UserInstall.$\r$\n$\r$\nTo install it for everyone on this computer, first uninstall that one. The album stays in its folder; to take it along, copy its save2 folder and options2.dta into %APPDATA%\${PRODUCT}."
+        ${ElseIf} $Administrator = 0
+        ${AndIf} ${Silent}
+            StrCpy $0 ${EXIT_NEEDS_ADMINISTRATOR}
+            StrCpy $1 "Installing ${PRODUCT} for everyone on this computer needs an administrator."
+        ${EndIf}
+    ${ElseIf} $MachineInstall != ""
+        StrCpy $0 ${EXIT_REFUSED}
+        StrCpy $1 "${PRODUCT} is already installed for everyone on this computer, in $MachineInstall. Start it from the Start menu.$\r$\n$\r$\nTo install it just for you instead, an administrator must first uninstall that one."
+    ${EndIf}
+FunctionEnd
+
+Function SkipWhenElevated
+    ${If} $Elevated = 1
+        Abort
+    ${EndIf}
+FunctionEnd
+
+Function ChoicePage
+    ${If} $Elevated = 1
+        Abort
+    ${EndIf}
+    !insertmacro MUI_HEADER_TEXT "Who will use ${PRODUCT}?" "Install it for your own account, or for every account on this computer."
+    nsDialogs::Create 1018
+    Pop $0
+    ${NSD_CreateRadioButton} 0 0 100% 12u "&Just for me"
+    Pop $ChoicePage.JustForMe
+    ${NSD_CreateLabel} 12u 14u -12u 26u "Into your own programs folder, with your own shortcuts. No administrator is needed. The child's album is kept in the program's folder."
+    Pop $0
+    ${NSD_CreateRadioButton} 0 50u 100% 12u "&Everyone on this computer"
+    Pop $ChoicePage.Everyone
+    ${NSD_CreateLabel} 12u 64u -12u 26u "Into Program Files, with shortcuts for every account; needs an administrator. Each account keeps an album of its own, in its own folder."
+    Pop $0
+    ${If} $AllUsers = 1
+        ${NSD_Check} $ChoicePage.Everyone
+        ${NSD_SetFocus} $ChoicePage.Everyone
+    ${Else}
+        ${NSD_Check} $ChoicePage.JustForMe
+        ${NSD_SetFocus} $ChoicePage.JustForMe
+    ${EndIf}
+    nsDialogs::Show
+FunctionEnd
+
+Function ChoicePageLeave
+    ${NSD_GetState} $ChoicePage.Everyone $0
+    ${If} $0 = ${BST_CHECKED}
+        StrCpy $0 1
+    ${Else}
+        StrCpy $0 0
+    ${EndIf}
+    ${If} $0 <> $AllUsers
+        StrCpy $AllUsers $0
+        Call FolderForKind
+    ${EndIf}
+    Call CheckKind
+    ${If} $0 <> 0
+        MessageBox MB_OK|MB_ICONSTOP "$1"
+        Abort
+    ${EndIf}
+    ${If} $AllUsers = 1
+    ${AndIf} $Administrator = 0
+        ; The copy goes on from the folder page. The user's own install was
+        ; looked for here: the copy may run in an administrator's account.
+        ClearErrors
+        ExecShell "runas" "$EXEPATH" "/AllUsers /Elevated"
+        ${If} ${Errors}
+            MessageBox MB_OK|MB_ICONEXCLAMATION "Installing ${PRODUCT} for everyone on this computer needs an administrator's permission. Ask an administrator, or choose Just for me."
+            Abort
+        ${EndIf}
+        Quit
+    ${EndIf}
+FunctionEnd
+
+Function DirectoryPageShow
+    ; Its earlier pages were in the copy that started it.
+    ${If} $Elevated = 1
+        GetDlgItem $0 $HWNDPARENT 3
+        EnableWindow $0 0
+    ${EndIf}
+FunctionEnd
+
+Function FinishPageShow
+    ${If} $AllUsers = 1
+        ; Started from here it would run with the setup's administrator
+        ; rights, could write Program Files and would keep one album there
+        ; for everyone.
+        ${NSD_Uncheck} $mui.FinishPage.Run
+        ShowWindow $mui.FinishPage.Run ${SW_HIDE}
+    ${EndIf}
+FunctionEnd
+
 Section "-Program"
+    !insertmacro USE_KIND
     SetOutPath "$INSTDIR"
     File "${DIST}/${EXE}"
     File "${DIST}/Plakora2.mid"
@@ -84,22 +327,74 @@ Section "-Program"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0
     CreateShortcut "$DESKTOP\${PRODUCT}.lnk" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0
 
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${EXE},0"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    ; HKLM for everyone, HKCU just for me.
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${EXE},0"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
+
+    ${If} $AllUsers = 1
+        StrCpy $FinishText "${PRODUCT} is installed for everyone on this computer, with a shortcut in the Start menu and on the desktop.$\r$\n$\r$\nEach account keeps an album of its own: every child who logs on to this computer finds their own."
+    ${Else}
+        StrCpy $FinishText "${PRODUCT} is installed for you, with a shortcut in the Start menu and on the desktop.$\r$\n$\r$\nThe child's album is kept in the program's folder."
+    ${EndIf}
 SectionEnd
 
 Function StartProgram
     SetOutPath "$INSTDIR"
     Exec '"$INSTDIR\${EXE}"'
+FunctionEnd
+
+Function un.onInit
+    !insertmacro READ_RIGHTS
+    ; An uninstaller is for everyone when the machine's entry names its folder.
+    ReadRegStr $MachineInstall HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $MachineInstall == $INSTDIR
+        StrCpy $AllUsers 1
+    ${Else}
+        StrCpy $AllUsers 0
+    ${EndIf}
+    !insertmacro USE_KIND
+    ${If} $AllUsers = 1
+    ${AndIf} $Administrator = 0
+        !insertmacro HAS_SWITCH "/Elevated"
+        ${If} ${Silent}
+        ${OrIf} $0 = 1
+            !insertmacro REFUSE ${EXIT_NEEDS_ADMINISTRATOR} "Removing ${PRODUCT} from this computer for everyone needs an administrator."
+        ${EndIf}
+        ; This is already the uninstaller's copy outside the folder it
+        ; removes; _?= must come last.
+        ClearErrors
+        ExecShell "runas" "$EXEPATH" "/Elevated _?=$INSTDIR"
+        ${If} ${Errors}
+            MessageBox MB_OK|MB_ICONEXCLAMATION "Removing ${PRODUCT} from this computer for everyone needs an administrator's permission."
+        ${EndIf}
+        Quit
+    ${EndIf}
+FunctionEnd
+
+Function un.ConfirmPageShow
+    ${If} $AllUsers = 1
+        SendMessage $mui.UnConfirmPage.Text ${WM_SETTEXT} 0 "STR:${PRODUCT} will be removed from this computer for everyone, from the folder below. No child's album is touched: each account keeps its own in its own folder."
+        ; With no album to ask about this page is the last before the removal.
+        GetDlgItem $0 $HWNDPARENT 1
+        SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^UninstallBtn)"
+    ${EndIf}
+FunctionEnd
+
+; The albums of an install for everyone are in each account's own folder,
+; which is no uninstaller's to offer.
+Function un.SkipForEveryone
+    ${If} $AllUsers = 1
+        Abort
+    ${EndIf}
 FunctionEnd
 
 Section "-un.Program"
@@ -115,11 +410,12 @@ Section "-un.Program"
     RMDir /r "$INSTDIR\data2"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$DESKTOP\${PRODUCT}.lnk"
-    DeleteRegKey HKCU "${UNINSTALL_KEY}"
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
     Delete "$INSTDIR\${UNINSTALLER}"
 SectionEnd
 
-; Not ticked unless the parent ticks it, and never in a silent uninstall.
+; Not ticked unless the parent ticks it, and never in a silent uninstall or
+; one for everyone.
 Section /o "un.Also remove the child's album and hint settings" RemoveAlbum
     RMDir /r "$INSTDIR\save2"
     Delete "$INSTDIR\options2.dta"
