@@ -100,7 +100,9 @@ def test_a_failure_gives_the_screen_back_leaves_a_dump_and_keeps_what_was_stuck(
     wait_until(lambda: probe_state()["found"] == 0, 10, what="the window to go with the program")
     assert probe("mode") == mode
     assert same(copy.screenshot("after-crash.png"), desktop), "the screen is not as it was before the start"
-    assert pointer_free(copy), "the pointer is still held on the page"
+    # Wine lets go of a dead process's pointer grab a moment after it ends;
+    # under load that moment can be long.
+    wait_until(lambda: pointer_free(copy), 10, what="the pointer to be free of the page")
     dump = Minidump(copy.read_bytes(DUMP))
     assert dump.threads() >= 1
     modules = dump.modules()
