@@ -482,6 +482,15 @@ def no_dialog_comes(seconds=2.5):
     return bitmap_dialog() is None
 
 
+def stick(copy, art, index, x, y):
+    """Takes palette sticker index and sticks it with its middle at page
+    point x, y; the sticker as it lands."""
+    copy.click(*palette(index))
+    copy.move(*on_screen(x, y))
+    copy.click(*on_screen(x, y))
+    return centred(art, index, x, y)
+
+
 def stick_first_sticker(copy, art, index, x, y):
     """In an album that has shown no hint yet, the sticker of the first set's
     palette button index taken and stuck with its middle at page point x, y, and the two

@@ -9,18 +9,9 @@ import time
 
 import pytest
 
-from album import PAGE_FILES, Art, Sticker, centred, on_screen, open_album, page_file, palette, prepare, saved
-from album import started, wait_for_page
+from album import PAGE_FILES, Art, Sticker, open_album, page_file, prepare, saved, started, stick, wait_for_page
 
 PAGE = PAGE_FILES[1]
-
-
-def stick(copy, art, index, x, y):
-    """A sticker clicked out of its palette button and stuck at x, y."""
-    copy.click(*palette(index))
-    copy.move(*on_screen(x, y))
-    copy.click(*on_screen(x, y))
-    return centred(art, index, x, y)
 
 
 def start_again(copy, art):

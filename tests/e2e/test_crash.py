@@ -12,8 +12,7 @@ import time
 
 import pytest
 
-from album import Art, centred, on_screen, open_album, opaque_point, palette, pointer_free, prepare, same, saved
-from album import wait_for_page
+from album import Art, on_screen, open_album, opaque_point, pointer_free, prepare, same, saved, stick, wait_for_page
 from plakora import DIST, probe, probe_state, screenshot, wait_until, xdotool
 
 DUMP = "Plakora2.dmp"
@@ -63,14 +62,6 @@ class Minidump:
         rva, _ = self.streams[EXCEPTION]
         code, _, _, address = struct.unpack_from("<IIQQ", self.data, rva + 8)
         return code, address
-
-
-def stick(copy, art, index, x, y):
-    """A sticker clicked out of its palette button and stuck at x, y."""
-    copy.click(*palette(index))
-    copy.move(*on_screen(x, y))
-    copy.click(*on_screen(x, y))
-    return centred(art, index, x, y)
 
 
 @pytest.mark.parametrize("fault", sorted(FAULTS))

@@ -10,18 +10,8 @@ from pathlib import Path
 import pytest
 from PIL import Image
 
-from album import (PAGE_FILES, Sticker, centred, on_screen, open_album, options_file, page_file, palette, prepare,
-                   read_page, saved, wait_for_page)
-from album import Art
-
-
-def stick(copy, art, index, x, y):
-    """Takes palette sticker index and sticks it with its middle at page
-    point x, y; the sticker as it lands."""
-    copy.click(*palette(index))
-    copy.move(*on_screen(x, y))
-    copy.click(*on_screen(x, y))
-    return centred(art, index, x, y)
+from album import PAGE_FILES, Sticker, open_album, options_file, page_file, prepare, read_page, saved, wait_for_page
+from album import Art, stick
 
 
 def saved_when_turned_away_and_back(copy, art, page, stickers, next_page):
