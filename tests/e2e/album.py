@@ -239,6 +239,21 @@ def saved(copy, page):
     return read_page(path.read_bytes()) if path.exists() else []
 
 
+def wait_saved(copy, page, stickers, timeout=10):
+    """Waits until the page's file holds exactly these stickers (the save
+    soon after a change comes about two seconds after it, later on a busy
+    machine); the file's last reading fails the test if it never does."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            if saved(copy, page) == stickers:
+                return
+        except AssertionError:
+            pass  # not yet a file the program wrote
+        time.sleep(0.2)
+    assert saved(copy, page) == stickers
+
+
 # --- pictures ----------------------------------------------------------------
 
 def sticker_name(number):

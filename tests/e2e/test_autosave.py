@@ -9,7 +9,8 @@ import time
 
 import pytest
 
-from album import PAGE_FILES, Art, Sticker, open_album, page_file, prepare, saved, started, stick, wait_for_page
+from album import (PAGE_FILES, Art, Sticker, open_album, page_file, prepare, saved, started, stick, wait_for_page,
+                   wait_saved)
 
 PAGE = PAGE_FILES[1]
 
@@ -24,7 +25,7 @@ def test_stickers_stuck_three_seconds_before_a_kill_are_all_there_at_the_next_st
     art = started(copy)
     stuck = [stick(copy, art, index, 150 + 130 * index, 150 + 60 * index) for index in range(5)]
     wait_for_page(copy, art, 1, stuck)
-    time.sleep(3)
+    wait_saved(copy, 1, stuck)
     copy.stop()
     assert saved(copy, 1) == stuck
 
@@ -38,7 +39,7 @@ def test_a_kill_within_the_two_seconds_costs_at_most_the_last_change(make_plakor
     copy = make_plakora()
     art = started(copy)
     first = stick(copy, art, 0, 150, 150)
-    time.sleep(3)
+    wait_saved(copy, 1, [first])
     # A change and the kill at once: only that change can be missing.
     second = stick(copy, art, 1, 300, 200)
     copy.stop()
@@ -64,8 +65,7 @@ def test_the_save_after_a_change_keeps_the_undo_and_redo_as_they_were(make_plako
     b = stick(copy, art, 5, 420, 300)
     copy.key("ctrl+z")
     wait_for_page(copy, art, 1, [a])
-    time.sleep(3)
-    assert saved(copy, 1) == [a]
+    wait_saved(copy, 1, [a])
     # The redo is still there, and no step came with the save.
     copy.key("ctrl+y")
     wait_for_page(copy, art, 1, [a, b])
@@ -75,8 +75,7 @@ def test_the_save_after_a_change_keeps_the_undo_and_redo_as_they_were(make_plako
     copy.key("ctrl+z")
     time.sleep(0.5)
     wait_for_page(copy, art, 1, [])
-    time.sleep(3)
-    assert saved(copy, 1) == []
+    wait_saved(copy, 1, [])
     assert copy.quit() == 0
 
 
@@ -120,8 +119,8 @@ def test_a_page_file_that_cannot_be_read_gives_way_to_the_earlier_one_and_is_kep
     assert not copy.path(PAGE + ".damaged").exists()
 
     added = stick(copy, art, 3, 600, 400)
-    time.sleep(3)
-    assert saved(copy, 1) == OLD + [added]
+    wait_for_page(copy, art, 1, OLD + [added])
+    wait_saved(copy, 1, OLD + [added])
     assert copy.read_bytes(PAGE + ".damaged") == damaged
     assert copy.read_bytes(PAGE + ".old") == earlier
     assert copy.log_contains("page01.sav was damaged, it is kept as")
