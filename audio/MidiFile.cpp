@@ -1,9 +1,9 @@
 #include "audio/MidiFile.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <exception>
 #include <new>
@@ -102,43 +102,34 @@ const char* PhraseOf(MidiEventError error)
     return ": First byte problem.";
 }
 
-// Closes the song file on every path out of the reader.
-class CFileHandle
+// The song's bytes as the reader walks them.
+class CByteCursor
 {
 public:
-    explicit CFileHandle(HANDLE handle) : m_handle(handle) {}
-    ~CFileHandle()
-    {
-        if (IsOpen())
-            ::CloseHandle(m_handle);
-    }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
+    CByteCursor(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
 
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-
-    // True only when all count bytes were read.
+    // True only when all count bytes were there; a short read takes none.
     bool Read(void* buffer, uint32_t count)
     {
-        DWORD read = 0;
-        return ::ReadFile(m_handle, buffer, count, &read, nullptr) && read == count;
+        if (count > Remaining())
+            return false;
+        if (count > 0)
+            std::memcpy(buffer, m_data + m_position, count);
+        m_position += count;
+        return true;
     }
 
-    bool Skip(LONG count) { return ::SetFilePointer(m_handle, count, nullptr, FILE_CURRENT) != INVALID_SET_FILE_POINTER; }
+    // As a file pointer may stand past the end (where the next read fails),
+    // a skip past the end stops at the end.
+    void Skip(size_t count) { m_position += count < Remaining() ? count : Remaining(); }
 
-    // The bytes between the file position and the end of the file.
-    uint64_t Remaining() const
-    {
-        LARGE_INTEGER size = {};
-        LARGE_INTEGER position = {};
-        LARGE_INTEGER zero = {};
-        if (!::GetFileSizeEx(m_handle, &size) || !::SetFilePointerEx(m_handle, zero, &position, FILE_CURRENT))
-            return 0;
-        return size.QuadPart > position.QuadPart ? static_cast<uint64_t>(size.QuadPart - position.QuadPart) : 0;
-    }
+    // The bytes between the position and the end.
+    uint64_t Remaining() const { return m_size - m_position; }
 
 private:
-    HANDLE m_handle;
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_position = 0;
 };
 
 uint32_t BigEndian32(const uint8_t* bytes)
@@ -152,7 +143,7 @@ int16_t BigEndian16(const uint8_t* bytes)
     return static_cast<int16_t>((bytes[0] << 8) | bytes[1]);
 }
 
-std::optional<std::string> ReadTracks(CFileHandle& file, MidiSong& song)
+std::optional<std::string> ReadTracks(CByteCursor& file, MidiSong& song)
 {
     song.tracks.resize(static_cast<size_t>(song.trackCount));
     for (int index = 0; index < song.trackCount; ++index) {
@@ -175,20 +166,16 @@ std::optional<std::string> ReadTracks(CFileHandle& file, MidiSong& song)
     return std::nullopt;
 }
 
-std::optional<std::string> ReadSong(const std::string& path, MidiSong& song)
+std::optional<std::string> ReadSong(CByteCursor& file, MidiSong& song)
 {
-    CFileHandle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen())
-        return std::string(kCannotOpen);
-
     uint8_t header[14];
     if (!file.Read(header, sizeof header))
         return std::string(kHeaderRead);
     // One RIFF wrapper is 20 bytes; the header chunk stands behind it. Only
     // one is skipped.
     if (std::memcmp(header, "RIFF", 4) == 0) {
-        if (!file.Skip(6) || !file.Read(header, sizeof header))
+        file.Skip(6);
+        if (!file.Read(header, sizeof header))
             return std::string(kHeaderRead);
     }
     if (std::memcmp(header, "MThd", 4) != 0 || BigEndian32(header + 4) != 6)
@@ -307,12 +294,13 @@ std::optional<std::string> CheckTrack(MidiSong& /*song*/, MidiTrack& track, int 
     }
 }
 
-std::optional<std::string> LoadMidiFile(const std::string& path, MidiSong& song)
+std::optional<std::string> ReadMidiBytes(const uint8_t* data, size_t size, MidiSong& song)
 {
     FreeMidiSong(song);
     std::optional<std::string> problem;
     try {
-        problem = ReadSong(path, song);
+        CByteCursor file(data, size);
+        problem = ReadSong(file, song);
     } catch (const std::exception&) {
         // bad_alloc, and length_error for a track longer than a vector can
         // be on this machine: either way the song cannot be held.
@@ -321,6 +309,25 @@ std::optional<std::string> LoadMidiFile(const std::string& path, MidiSong& song)
     if (problem)
         FreeMidiSong(song);
     return problem;
+}
+
+std::optional<std::string> LoadMidiFile(const std::string& path, MidiSong& song)
+{
+    FreeMidiSong(song);
+    // The whole file at once: a song is a few kilobytes, and every track is
+    // held in memory while it plays anyway.
+    std::vector<uint8_t> bytes;
+    try {
+        std::ifstream file(path, std::ios::in | std::ios::binary);
+        if (!file.is_open())
+            return std::string(kCannotOpen);
+        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (file.bad())
+            return std::string(kHeaderRead);
+    } catch (const std::exception&) {
+        return std::string(kNoMemory);
+    }
+    return ReadMidiBytes(bytes.data(), bytes.size(), song);
 }
 
 void FreeMidiSong(MidiSong& song)

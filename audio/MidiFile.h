@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -88,5 +89,8 @@ std::optional<std::string> CheckTrack(MidiSong& song, MidiTrack& track, int trac
 
 // Nothing on success; otherwise the message, and the song holds no tracks.
 std::optional<std::string> LoadMidiFile(const std::string& path, MidiSong& song);
+// The same for a song's bytes in memory; LoadMidiFile reads the file and
+// hands its bytes here.
+std::optional<std::string> ReadMidiBytes(const uint8_t* data, size_t size, MidiSong& song);
 
 void FreeMidiSong(MidiSong& song);

@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 
+#include <exception>
 #include <new>
 
 const char kArchiveCannotOpen[] = "couldn't open file";
@@ -47,55 +48,54 @@ void COutArchive::WriteString(const std::string& text)
 }
 
 CInArchive::CInArchive(const std::string& fullPath)
-    : std::ifstream(fullPath, std::ios::in | std::ios::binary)
 {
-    if (!is_open())
+    std::ifstream file(fullPath, std::ios::in | std::ios::binary);
+    if (!file.is_open())
         throw CArchiveError(kArchiveCannotOpen);
-    seekg(0, std::ios::end);
-    m_size = tellg();
-    seekg(0, std::ios::beg);
+    // The whole file at once: a page file or the options file is small, and
+    // a damaged length is then refused before any memory is taken for it.
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size < 0 || !file)
+        throw CArchiveError(kArchiveReadFailed);
+    try {
+        m_owned.resize(static_cast<size_t>(size));
+    } catch (const std::exception&) {
+        throw CArchiveError(kArchiveReadFailed);
+    }
+    if (size > 0 && !file.read(m_owned.data(), static_cast<std::streamsize>(size)))
+        throw CArchiveError(kArchiveReadFailed);
+    m_data = m_owned.data();
+    m_size = m_owned.size();
 }
+
+CInArchive::CInArchive(const void* data, size_t size) : m_data(static_cast<const char*>(data)), m_size(size) {}
 
 int32_t CInArchive::ReadInt()
 {
-    if (eof() || peek() == traits_type::eof()) {
-        // peek() at the end sets the end-of-file state, so a later read
-        // sees the same end.
+    if (m_size - m_position < 4)
         throw CArchiveError(kArchiveUnexpectedEnd);
-    }
-    unsigned char bytes[4] = {};
-    read(reinterpret_cast<char*>(bytes), sizeof bytes);
-    if (bad())
-        throw CArchiveError(kArchiveReadFailed);
-    if (gcount() < static_cast<std::streamsize>(sizeof bytes))
-        throw CArchiveError(kArchiveUnexpectedEnd);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(m_data + m_position);
+    m_position += 4;
     const uint32_t bits = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
                           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
     return static_cast<int32_t>(bits);
 }
 
-bool CInArchive::AtEnd()
-{
-    return eof() || peek() == traits_type::eof();
-}
-
 std::string CInArchive::ReadString()
 {
     const int32_t length = ReadInt();
-    if (length < 0 || length > m_size - static_cast<std::streamoff>(tellg()))
+    if (length < 0 || static_cast<size_t>(length) > m_size - m_position)
         throw CArchiveBadLength();
     std::string text;
     try {
-        text.assign(static_cast<size_t>(length), '\0');
+        text.assign(m_data + m_position, static_cast<size_t>(length));
     } catch (const std::bad_alloc&) {
         throw CArchiveBadLength();
     } catch (const std::length_error&) {
         throw CArchiveBadLength();
     }
-    if (length > 0) {
-        read(&text[0], length);
-        if (bad())
-            throw CArchiveError(kArchiveReadFailed);
-    }
+    m_position += static_cast<size_t>(length);
     return text;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 // The archive streams through which the page files and the options file are
 // written and read: 32-bit little-endian integers and counted byte strings,
@@ -44,20 +46,27 @@ private:
     void CheckWritten();
 };
 
-class CInArchive : public std::ifstream
+// Reads from bytes in memory: a file's whole content, read when the archive
+// is opened, or bytes someone else holds (which must outlive the archive).
+// Nothing here touches the file again after it has been read.
+class CInArchive
 {
 public:
     explicit CInArchive(const std::string& fullPath);
+    CInArchive(const void* data, size_t size);
+    CInArchive(const CInArchive&) = delete;
+    CInArchive& operator=(const CInArchive&) = delete;
 
     int32_t ReadInt();
     std::string ReadString();
     // Whether every byte has been read.
-    bool AtEnd();
+    bool AtEnd() const { return m_position == m_size; }
 
 private:
-    // The file's size when it was opened: a damaged length is refused
-    // before any memory is taken for it.
-    std::streamoff m_size = 0;
+    std::vector<char> m_owned;
+    const char* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_position = 0;
 };
 
 // Everything stored through the archives: sprite records and the options.

@@ -65,14 +65,6 @@ std::shared_ptr<const CKeyedImage> CKeyedImage::Read(CFileBase& file, DWORD colo
     return std::make_shared<const CKeyedImage>(std::move(image), colourKey);
 }
 
-std::shared_ptr<const CKeyedImage> CKeyedImage::Read(const char* relativeName, DWORD colourKey)
-{
-    auto image = std::make_unique<CPackedDIB>(0, 0);
-    if (!image->LoadFile(relativeName))
-        return nullptr;
-    return std::make_shared<const CKeyedImage>(std::move(image), colourKey);
-}
-
 void CKeyedImage::FindRuns()
 {
     // The size of the pixels, as the copies address them: a derived image

@@ -1,6 +1,5 @@
 #include "graphics/PackedDIB.h"
 
-#include "files/File.h"
 #include "graphics/ImageFileForm.h"
 #include "graphics/KeyedRows.h"
 #include "base/Log.h"
@@ -153,22 +152,6 @@ bool CPackedDIB::Load(CFileBase& file)
     m_byteSize = static_cast<DWORD>(byteSize);
     m_bOwnsPixels = true;
     return true;
-}
-
-bool CPackedDIB::LoadFile(const char* relativeName)
-{
-    CFile file(true);
-    if (file.OpenRead(relativeName) == nullptr) {
-        // An open can fail after the file handle was taken; Close frees it.
-        file.Close();
-        WriteLog("Failed to open file");
-        return false;
-    }
-    const bool loaded = Load(file);
-    file.Close();
-    if (!loaded)
-        WriteLog("Failed to load file");
-    return loaded;
 }
 
 BYTE* CPackedDIB::MirroredPixelAddress(LONG x, LONG y) const

@@ -4,6 +4,7 @@
 #include "files/SafeSave.h"
 #include "graphics/SharedImages.h"
 #include "pages/Catalogue.h"
+#include "pages/PageFile.h"
 #include "pages/PageSelector.h"
 #include "base/Log.h"
 
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace {
-
-const char kPageFileTag[] = "PLAKORA2";
-const char kWrongText[] = "CAnimDoc::ReadSprites: file text is wrong";
-const char kWrongVersion[] = "CAnimDoc::ReadSprites: file version number is wrong";
 
 // Blue, green, red: a warm off-white that any sticker stands out on.
 const BYTE kPlainBackground[3] = {0xE6, 0xF4, 0xFA};
@@ -252,18 +249,8 @@ bool CAnimDoc::WriteSprites(const std::string& fullPath)
 bool CAnimDoc::WritePageFile(const std::string& fullPath, const CStickerRecords& records, bool keepEarlier)
 {
     try {
-        CSafeSave::Write(fullPath, [&records](COutArchive& archive) {
-            archive.WriteString(kPageFileTag);
-            archive.WriteInt(kPageFileVersion);
-            for (const CStickerRecord& record : records) {
-                // The record's form is the sprite's own.
-                const POINT position = {record.x, record.y};
-                CSprite holder(0, record.number, &position);
-                holder.SetLayerValue(record.layer);
-                holder.SetFlip(record.flipped != 0);
-                holder.Serialize(archive);
-            }
-        }, keepEarlier ? CSafeSave::kKeepEarlier : CSafeSave::kReplaceOnly);
+        CSafeSave::Write(fullPath, [&records](COutArchive& archive) { WritePageRecords(archive, records); },
+                         keepEarlier ? CSafeSave::kKeepEarlier : CSafeSave::kReplaceOnly);
     } catch (...) {
         return false;
     }
@@ -283,37 +270,16 @@ CAnimDoc::PageRead CAnimDoc::ReadPageFile(const std::string& fullPath)
     // turns out good says so below.
     read.damaged = read.exists;
     WriteLog("CAnimDoc::ReadSprites: ***********Start Here***********");
-    CSprite holder;
     try {
         CInArchive archive(fullPath);
-        if (archive.ReadString() != kPageFileTag)
-            throw CArchiveError(kWrongText);
-        if (archive.ReadInt() != kPageFileVersion)
-            throw CArchiveError(kWrongVersion);
-        read.header = true;
-        read.damaged = false;
-
-        // There is no count: the records run until one cannot be read, which
-        // at the end of a good file is the "unexpected end of file".
-        for (;;) {
-            const bool atEnd = archive.AtEnd();
-            try {
-                holder.DeSerialize(archive);
-            } catch (const CArchiveError& e) {
-                WriteLog("%s", e.what());
-                read.damaged = read.damaged || !atEnd;
-                break;
-            } catch (...) {
-                WriteLog("DeSerialize: catch exception");
-                read.damaged = true;
-                break;
-            }
-            if (AddStickerFromRecord(CStickerRecord{holder.GetNumber(), holder.GetX(), holder.GetY(),
-                                                    holder.GetLayer(), holder.IsFlipped() ? 1 : 0}) != nullptr)
-                ++read.stickers;
-            else
-                read.damaged = true;
-        }
+        const PageRecordsRead records = ReadPageRecords(archive, [this, &read](const CStickerRecord& record) {
+            if (AddStickerFromRecord(record) == nullptr)
+                return false;
+            ++read.stickers;
+            return true;
+        });
+        read.header = records.header;
+        read.damaged = records.damaged;
     } catch (...) {
         // A missing file or a wrong header: the page has no stickers.
         return read;

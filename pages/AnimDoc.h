@@ -26,8 +26,6 @@
 class CAnimDoc : public CAnimDocBase
 {
 public:
-    static const int32_t kPageFileVersion = 512;
-
     enum Direction { kPrevious = 0, kNext = 1, kSame = 2 };
 
     CAnimDoc() = default;

@@ -1,21 +1,14 @@
 #include "support/Initialization.h"
 
 #include "files/SafeSave.h"
+#include "support/OptionsFile.h"
 #include "base/Log.h"
-
-int g_flipHint = 1;
-int g_removeHint = 1;
-int g_newStickerHint = 1;
-int g_moveHint = 1;
 
 std::string g_optionsPath;
 
 namespace {
 
 const char kOptionsFileName[] = "\\options2.dta";
-const char kOptionsTag[] = "STKROPTN";
-const char kWrongText[] = "CInitialization::DeSerialize: file text is wrong";
-const char kWrongVersion[] = "CInitialization::DeSerialize: file version number is wrong";
 
 }  // namespace
 
@@ -29,30 +22,12 @@ CInitialization::CInitialization(const std::string& folder)
 
 void CInitialization::Serialize(COutArchive& archive)
 {
-    archive.WriteString(kOptionsTag);
-    archive.WriteInt(kVersion);
-    archive.WriteInt(g_flipHint);
-    archive.WriteInt(g_removeHint);
-    archive.WriteInt(g_newStickerHint);
-    archive.WriteInt(g_moveHint);
+    WriteOptionFlags(archive);
 }
 
 void CInitialization::DeSerialize(CInArchive& archive)
 {
-    if (archive.ReadString() != kOptionsTag) {
-        WriteLog("%s", kWrongText);
-        throw CArchiveError(kWrongText);
-    }
-    if (archive.ReadInt() != kVersion) {
-        WriteLog("%s", kWrongVersion);
-        throw CArchiveError(kWrongVersion);
-    }
-    // Each flag is stored the moment it is read, so a file cut short keeps
-    // the flags it held whole.
-    g_flipHint = archive.ReadInt();
-    g_removeHint = archive.ReadInt();
-    g_newStickerHint = archive.ReadInt();
-    g_moveHint = archive.ReadInt();
+    ReadOptionFlags(archive);
 }
 
 void CInitialization::LoadOptions()

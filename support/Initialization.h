@@ -1,15 +1,9 @@
 #pragma once
 
 #include "files/Archive.h"
+#include "support/OptionsFile.h"
 
 #include <string>
-
-// The once-only hints, non-zero while a hint is still to be shown. They live
-// for the whole run and are kept between runs in the options file.
-extern int g_flipHint;
-extern int g_removeHint;
-extern int g_newStickerHint;
-extern int g_moveHint;
 
 // The options file's full path, set when the options are loaded.
 extern std::string g_optionsPath;
@@ -19,7 +13,7 @@ extern std::string g_optionsPath;
 class CInitialization : public CSerializable
 {
 public:
-    static const int kVersion = 512;
+    static const int kVersion = kOptionsVersion;
 
     // Sets all four hints, then reads the options file in the folder.
     explicit CInitialization(const std::string& folder);

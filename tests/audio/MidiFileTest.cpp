@@ -18,7 +18,16 @@ protected:
     {
         const std::string path = m_folder.PathOf("song.mid");
         TempFolder::WriteBytes(path, bytes);
-        return LoadMidiFile(path, song);
+        const std::optional<std::string> problem = LoadMidiFile(path, song);
+        // The file's bytes read from memory give the same answer and song.
+        MidiSong fromMemory;
+        EXPECT_EQ(problem, ReadMidiBytes(bytes.data(), bytes.size(), fromMemory));
+        EXPECT_EQ(song.tracks.size(), fromMemory.tracks.size());
+        for (size_t i = 0; i < song.tracks.size() && i < fromMemory.tracks.size(); ++i) {
+            EXPECT_EQ(song.tracks[i].data, fromMemory.tracks[i].data) << i;
+            EXPECT_EQ(song.tracks[i].totalTicks, fromMemory.tracks[i].totalTicks) << i;
+        }
+        return problem;
     }
 
     std::optional<std::string> Load(const Bytes& bytes)

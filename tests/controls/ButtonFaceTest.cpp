@@ -12,7 +12,7 @@
 
 namespace {
 
-using fixtures::CMemoryFile;
+using fixtures::CHeldFile;
 using fixtures::PackedFile;
 
 // Each look of the test faces is a block of its own colour.
@@ -35,7 +35,7 @@ public:
         const bool sideBySide = descriptor.cellTable.count == 4;
         const LONG width = sideBySide ? 4 * kCellSize : kCellSize;
         const LONG height = sideBySide ? kCellSize : 2 * kCellSize;
-        CMemoryFile file(PackedFile(width, height, [sideBySide](LONG x, LONG y) {
+        CHeldFile file(PackedFile(width, height, [sideBySide](LONG x, LONG y) {
             return kCellColours[sideBySide ? x / kCellSize : y / kCellSize];
         }));
         face.SetDescriptor(&descriptor);

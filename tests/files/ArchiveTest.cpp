@@ -158,6 +158,34 @@ TEST_F(ArchiveTest, ReadStringOnAnEmptyFileFailsWithUnexpectedEnd)
     EXPECT_EQ(kArchiveUnexpectedEnd, FailureText([&] { in.ReadString(); }));
 }
 
+TEST_F(ArchiveTest, BytesHeldInMemoryReadAsTheFileWithThemWould)
+{
+    const Bytes bytes = Written([](COutArchive& out) {
+        out.WriteString("PLAKORA2");
+        out.WriteInt(512);
+        out.WriteInt(-3);
+    });
+    // Cut at every length, the bytes in memory and the file fail alike.
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        TempFolder::WriteBytes(Path("in.bin"), Bytes(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+        CInArchive fromFile(Path("in.bin"));
+        CInArchive fromMemory(bytes.data(), cut);
+        for (int read = 0; read < 4; ++read) {
+            auto next = [read](CInArchive& in) {
+                try {
+                    return read == 0 ? in.ReadString() : std::to_string(in.ReadInt());
+                } catch (const CArchiveError& e) {
+                    return std::string("error: ") + e.what();
+                } catch (const CArchiveBadLength&) {
+                    return std::string("bad length");
+                }
+            };
+            EXPECT_EQ(next(fromFile), next(fromMemory)) << cut << " " << read;
+            EXPECT_EQ(fromFile.AtEnd(), fromMemory.AtEnd()) << cut << " " << read;
+        }
+    }
+}
+
 TEST_F(ArchiveTest, OpeningAMissingFileForReadingFailsAndLogsNothing)
 {
     g_bLoggingEnabled = true;

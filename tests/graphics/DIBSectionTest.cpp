@@ -18,7 +18,7 @@ class DIBSectionTest : public LoggedTest
 protected:
     static bool Read(CDIBSection& image, const Bytes& bytes)
     {
-        CMemoryFile file(bytes);
+        CHeldFile file(bytes);
         return image.ReadSection(file, nullptr);
     }
 };

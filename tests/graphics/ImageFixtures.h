@@ -4,6 +4,7 @@
 // them from, and the log as lines.
 
 #include "files/FileBase.h"
+#include "files/MemoryFile.h"
 #include "graphics/PackedDIB.h"
 #include "base/Log.h"
 
@@ -156,48 +157,19 @@ inline std::vector<std::vector<DWORD>> Rows(const CPackedDIB& image)
     return rows;
 }
 
-// A file held in memory, read the way the mapped CFile reads: a read past
-// the end copies what is there, answers false and gives the shorter count.
-class CMemoryFile : public CFileBase
+// The bytes of a file, held by the file that reads them.
+struct HeldBytes
+{
+    Bytes bytes;
+};
+
+class CHeldFile : private HeldBytes, public CMemoryFile
 {
 public:
-    explicit CMemoryFile(Bytes bytes) : m_bytes(std::move(bytes)) {}
-
-    HANDLE OpenRead(const char*) override { return nullptr; }
-    HANDLE OpenWrite(const char*) override { return nullptr; }
-    bool Close() override { return true; }
-    bool Read(void* buffer, DWORD count, DWORD* countRead = nullptr) override
+    explicit CHeldFile(Bytes held)
+        : HeldBytes{std::move(held)}, CMemoryFile(bytes.data(), static_cast<DWORD>(bytes.size()))
     {
-        const DWORD left = static_cast<DWORD>(m_bytes.size()) - m_position;
-        const DWORD done = std::min(count, left);
-        if (done > 0)
-            std::memcpy(buffer, m_bytes.data() + m_position, done);
-        m_position += done;
-        m_requested += count;
-        if (countRead != nullptr)
-            *countRead = done;
-        return done == count && count > 0;
     }
-    bool Seek(LONG offset, int origin) override
-    {
-        const long long base = origin == 0 ? 0 : origin == 1 ? m_position : static_cast<long long>(m_bytes.size());
-        const long long target = origin == 2 ? base - offset : base + offset;
-        if (target < 0 || target > static_cast<long long>(m_bytes.size()))
-            return false;
-        m_position = static_cast<DWORD>(target);
-        return true;
-    }
-    DWORD GetPosition() override { return m_position; }
-    DWORD GetSize() override { return static_cast<DWORD>(m_bytes.size()); }
-    bool Write(const void*, DWORD, DWORD* = nullptr) override { return false; }
-
-    // Bytes the reader asked for in all, whether or not they were there.
-    unsigned long long Requested() const { return m_requested; }
-
-private:
-    Bytes m_bytes;
-    DWORD m_position = 0;
-    unsigned long long m_requested = 0;
 };
 
 // A test whose log goes to "log.txt" in a folder of its own.

@@ -29,7 +29,7 @@ protected:
     {
         CPackedDIB image(3, 5);
         Fill(image, [](LONG, LONG) { return kGreen; });
-        CMemoryFile file(bytes);
+        CHeldFile file(bytes);
         const bool loaded = image.Load(file);
         if (!loaded) {
             EXPECT_EQ(3, image.Width()) << what;
@@ -52,7 +52,7 @@ protected:
     static bool SectionReadIsClean(const Bytes& bytes, const std::string& what)
     {
         CDIBSection image;
-        CMemoryFile file(bytes);
+        CHeldFile file(bytes);
         const bool read = image.ReadSection(file, nullptr);
         if (!read) {
             EXPECT_TRUE(image.IsEmpty()) << what;

@@ -205,7 +205,7 @@ class KeyedSpriteTest : public LoggedTest
 // the runs found for the image it had.
 TEST_F(KeyedSpriteTest, ASpriteGivenOtherPixelsAfterLoadingDrawsThosePixels)
 {
-    CMemoryFile file(PackedFile(4, 3, [](LONG x, LONG) { return x < 2 ? kMagenta : kRed; }));
+    CHeldFile file(PackedFile(4, 3, [](LONG x, LONG) { return x < 2 ? kMagenta : kRed; }));
     CSprite sprite(0, 0, nullptr);
     ASSERT_TRUE(sprite.LoadSprite(file));
     ASSERT_TRUE(sprite.Create(4, 3));

@@ -17,7 +17,7 @@ protected:
     // An image loaded from file bytes through an in-memory file.
     static bool LoadBytes(CPackedDIB& image, const Bytes& bytes)
     {
-        CMemoryFile file(bytes);
+        CHeldFile file(bytes);
         return image.Load(file);
     }
 };
@@ -312,7 +312,7 @@ TEST_F(PackedDIBTest, LoadReadsFromTheFilesCurrentPositionAndTrailingBytesDoNoHa
     const Bytes image = PackedFile(2, 2, Pattern);
     bytes.insert(bytes.end(), image.begin(), image.end());
     bytes.insert(bytes.end(), 10, 0xEE);
-    CMemoryFile file(bytes);
+    CHeldFile file(bytes);
     ASSERT_TRUE(file.Seek(3, 0));
     CPackedDIB loaded(32, 32);
     ASSERT_TRUE(loaded.Load(file));

@@ -250,7 +250,7 @@ TEST_F(SpriteFileTest, AFailedLoadKeepsTheKeyAndLogsWhichLoadFailed)
 {
     Bytes broken = PackedFile(5, 4, Pattern);
     broken[0] = 'B';
-    CMemoryFile file(broken);
+    CHeldFile file(broken);
     CSprite sprite(0, 0, nullptr);
     EXPECT_FALSE(sprite.LoadSprite(file));
     EXPECT_FALSE(sprite.LoadSprite("\\data2\\s0828.dat"));

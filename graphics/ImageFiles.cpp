@@ -1,0 +1,31 @@
+// Where the image readers meet the disk: the data files are opened here and
+// handed to the readers, which parse only what a file interface gives them.
+#include "graphics/KeyedImage.h"
+#include "graphics/PackedDIB.h"
+
+#include "files/File.h"
+#include "base/Log.h"
+
+bool CPackedDIB::LoadFile(const char* relativeName)
+{
+    CFile file(true);
+    if (file.OpenRead(relativeName) == nullptr) {
+        // An open can fail after the file handle was taken; Close frees it.
+        file.Close();
+        WriteLog("Failed to open file");
+        return false;
+    }
+    const bool loaded = Load(file);
+    file.Close();
+    if (!loaded)
+        WriteLog("Failed to load file");
+    return loaded;
+}
+
+std::shared_ptr<const CKeyedImage> CKeyedImage::Read(const char* relativeName, DWORD colourKey)
+{
+    auto image = std::make_unique<CPackedDIB>(0, 0);
+    if (!image->LoadFile(relativeName))
+        return nullptr;
+    return std::make_shared<const CKeyedImage>(std::move(image), colourKey);
+}
