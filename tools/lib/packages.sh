@@ -17,6 +17,8 @@ PLAKORA_PACKAGES=(
     cups cups-bsd printer-driver-cups-pdf libcups2:i386 poppler-utils
     # hearing: a sound server with a null sink the tests record
     pulseaudio pulseaudio-utils libpulse0:i386 sox
+    # the readers fuzzed natively under the sanitizers: clang and its runtimes
+    clang libclang-rt-14-dev
     # the end-to-end harness
     python3 python3-pytest python3-pil
     # the art pipeline: pictures drawn with Pillow, stickers from the emoji font

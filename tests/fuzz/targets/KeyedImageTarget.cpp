@@ -1,0 +1,46 @@
+// An image data file's bytes as a sticker's picture is read: its runs found
+// at load, then copied plainly and mirrored across the edges of a small
+// destination, each copy checked pixel for pixel against the plain keyed copy
+// the runs stand in for.
+#include "files/MemoryFile.h"
+#include "graphics/KeyedImage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+const DWORD kStickerKey = 0x00FF00FF;
+
+void Compare(const CKeyedImage& keyed, LONG destX, LONG destY, LONG sourceX, LONG sourceY, bool mirrored)
+{
+    CPackedDIB byRuns(29, 17);
+    CPackedDIB byPixels(29, 17);
+    std::memset(byRuns.GetPixels(), 0x5A, byRuns.GetByteSize());
+    std::memset(byPixels.GetPixels(), 0x5A, byPixels.GetByteSize());
+    const CPackedDIB& image = keyed.Image();
+    keyed.Blit(byRuns, destX, destY, image.Width(), image.Height(), sourceX, sourceY, mirrored);
+    if (mirrored)
+        image.MirrorBlit(&byPixels, destX, destY, image.Width(), image.Height(), sourceX, sourceY, kStickerKey);
+    else
+        image.Blit(&byPixels, destX, destY, image.Width(), image.Height(), sourceX, sourceY, kStickerKey);
+    if (std::memcmp(byRuns.GetPixels(), byPixels.GetPixels(), byRuns.GetByteSize()) != 0)
+        __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CMemoryFile file(data, static_cast<DWORD>(size));
+    const std::shared_ptr<const CKeyedImage> keyed = CKeyedImage::Read(file, kStickerKey);
+    if (!keyed)
+        return 0;
+    const LONG placings[][4] = {{0, 0, 0, 0}, {-4, -2, 0, 0}, {20, 9, 1, 2}, {3, 5, -3, -1}};
+    for (const auto& p : placings) {
+        Compare(*keyed, p[0], p[1], p[2], p[3], false);
+        Compare(*keyed, p[0], p[1], p[2], p[3], true);
+    }
+    return 0;
+}
