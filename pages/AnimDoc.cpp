@@ -272,6 +272,7 @@ CAnimDoc::PageRead CAnimDoc::ReadPageFile(const std::string& fullPath)
     WriteLog("CAnimDoc::ReadSprites: ***********Start Here***********");
     try {
         CInArchive archive(fullPath);
+        const CSpriteList::CInsertBatch batch(GetSprites());
         const PageRecordsRead records = ReadPageRecords(archive, [this, &read](const CStickerRecord& record) {
             if (AddStickerFromRecord(record) == nullptr)
                 return false;
@@ -311,15 +312,12 @@ void CAnimDoc::ShowRecords(const CStickerRecords& records)
     // Every sticker goes and the records' come, bottom first, each on top;
     // the corner pieces stay as they are.
     CSpriteList& sprites = GetSprites();
-    std::vector<CSprite*> stickers;
     for (CSprite* sprite = sprites.Last(); sprite != nullptr; sprite = sprites.Previous()) {
         if (sprite->GetLayer() >= CSprite::kNewLayer)
-            stickers.push_back(sprite);
+            sprite->Invalidate(sprite->GetRect());
     }
-    for (CSprite* sticker : stickers) {
-        sticker->Invalidate(sticker->GetRect());
-        delete sprites.Remove(sticker);
-    }
+    sprites.DeleteStickers();
+    const CSpriteList::CInsertBatch batch(sprites);
     for (const CStickerRecord& record : records)
         AddStickerFromRecord(record);
 }

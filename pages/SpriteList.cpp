@@ -39,8 +39,21 @@ bool CSpriteList::Insert(CSprite* sprite)
         return true;
     sprite->SetObserver(&m_observer);
     m_sprites.emplace_front(sprite);
-    SortAndRenumber();
+    if (m_batchDepth > 0)
+        m_unsorted = true;
+    else
+        SortAndRenumber();
     return true;
+}
+
+void CSpriteList::DeleteStickers()
+{
+    m_sprites.erase(std::remove_if(m_sprites.begin(), m_sprites.end(),
+                                   [](const std::unique_ptr<CSprite>& sprite) {
+                                       return sprite->GetLayer() >= CSprite::kNewLayer;
+                                   }),
+                    m_sprites.end());
+    m_walkPosition = -1;
 }
 
 void CSpriteList::SortAndRenumber()
@@ -49,6 +62,7 @@ void CSpriteList::SortAndRenumber()
                      [](const std::unique_ptr<CSprite>& a, const std::unique_ptr<CSprite>& b) {
                          return a->GetLayer() < b->GetLayer();
                      });
+    m_unsorted = false;
     // SetLayerValue tells nobody, so renumbering never restacks again.
     int32_t layer = kFirstStickerLayer;
     for (const auto& sprite : m_sprites) {

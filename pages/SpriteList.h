@@ -51,6 +51,30 @@ public:
 
     // Takes ownership and puts the sprite in its place. Always true.
     bool Insert(CSprite* sprite);
+    // While one of these lives, inserted sprites are put in their places and
+    // numbered only when it ends, once for all of them: a page file's
+    // thousands of records are read in a time that grows with their number,
+    // not with its square. The order comes out as if each had been inserted
+    // alone, for sprites new on top (of layer CSprite::kNewLayer) as a page's
+    // stickers are; nothing may read the list until the batch ends.
+    class CInsertBatch
+    {
+    public:
+        explicit CInsertBatch(CSpriteList& list) : m_list(list) { ++m_list.m_batchDepth; }
+        ~CInsertBatch()
+        {
+            if (--m_list.m_batchDepth == 0 && m_list.m_unsorted)
+                m_list.SortAndRenumber();
+        }
+        CInsertBatch(const CInsertBatch&) = delete;
+        CInsertBatch& operator=(const CInsertBatch&) = delete;
+
+    private:
+        CSpriteList& m_list;
+    };
+    // Deletes every sticker (every sprite of layer 10 or more) at once,
+    // keeping the others as they stand.
+    void DeleteStickers();
     // Gives the sprite back to the caller, who then owns it; none when it
     // is not in the list. The others' layers are left as they are.
     CSprite* Remove(CSprite* sprite);
@@ -85,6 +109,8 @@ private:
 
     std::deque<std::unique_ptr<CSprite>> m_sprites;
     CSpriteListObserver m_observer;
+    int m_batchDepth = 0;
+    bool m_unsorted = false;
     // Index of the sprite the walk returned last; -1 when it is over.
     std::ptrdiff_t m_walkPosition = -1;
 };

@@ -84,6 +84,18 @@ void COffScreenBufferView::AddDirtyRect(const RECT& rect)
         m_dirtyList.front() = merged;
         return;
     }
+    // However many sprites report at once (a page file of thousands of
+    // stickers, all shown together), the next compose walks the sprites for
+    // a bounded number of rectangles: past that many, one rectangle round
+    // them all is composed, which gives the same pixels.
+    if (m_dirtyList.size() >= kMostDirtyRects) {
+        RECT all = rect;
+        for (const RECT& dirty : m_dirtyList)
+            ::UnionRect(&all, &all, &dirty);
+        m_dirtyList.clear();
+        m_dirtyList.push_front(all);
+        return;
+    }
     m_dirtyList.push_front(rect);
 }
 

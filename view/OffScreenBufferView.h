@@ -16,6 +16,10 @@
 class COffScreenBufferView : public CPageView
 {
 public:
+    // The rectangles waiting for the next compose are merged into one past
+    // this many.
+    static constexpr size_t kMostDirtyRects = 64;
+
     COffScreenBufferView() = default;
     COffScreenBufferView(const COffScreenBufferView&) = delete;
     COffScreenBufferView& operator=(const COffScreenBufferView&) = delete;

@@ -38,10 +38,14 @@ public:
     CFullPage(const CFullPage&) = delete;
     CFullPage& operator=(const CFullPage&) = delete;
 
+    // Page 1's background and corner pieces, and no sticker yet; false when
+    // the page could not be built.
+    bool BuildEmpty() { return m_document.LoadPageContent(nullptr, BackgroundName(1), CornerPieceTable()); }
+
     // False when the page could not be built.
     bool Build()
     {
-        if (!m_document.LoadPageContent(nullptr, BackgroundName(1), CornerPieceTable()))
+        if (!BuildEmpty())
             return false;
         m_document.LoadPage();
         for (int i = 0; i < 100; ++i) {
@@ -53,6 +57,7 @@ public:
     }
 
     CAnimDoc& Document() { return m_document; }
+    std::string PathOf(const char* relativeName) const { return m_folder.Path() + relativeName; }
 
 private:
     TempFolder m_folder;

@@ -11,7 +11,7 @@ import pytest
 from PIL import Image
 
 from album import PAGE_FILES, Sticker, open_album, options_file, page_file, prepare, read_page, saved, wait_for_page
-from album import Art, stick
+from album import Art, on_screen, opaque_point, started, stick
 
 
 def saved_when_turned_away_and_back(copy, art, page, stickers, next_page):
@@ -184,3 +184,22 @@ def test_a_program_folder_that_cannot_be_written_keeps_the_album_in_the_accounts
     open_album(copy, art)
     wait_for_page(copy, art, 1, [])
     assert copy.quit() == 0
+
+
+def test_a_page_file_of_a_megabyte_of_zero_records_opens_keeps_every_record_and_quits(make_plakora):
+    # A good header, then 1 MB of records that are all zero: sticker 0 at the
+    # page's corner, 52,428 times over. It is read, shown and, once changed,
+    # written back whole, in the time the album takes for any page.
+    count = (1 << 20) // 20
+    copy = make_plakora()
+    art = started(copy, pages={1: page_file([]) + bytes(20 * count)})
+    # Every one stands in the same place, so the page shows one of them.
+    wait_for_page(copy, art, 1, [Sticker(0, 0, 0)])
+    # The page is full, so the change is a flip of the top one.
+    corner = Sticker(0, 0, 0)
+    copy.click(*on_screen(*opaque_point(art, corner)), button=3)
+    wait_for_page(copy, art, 1, [corner, corner._replace(flipped=True)])
+    assert copy.quit() == 0
+    kept = saved(copy, 1)
+    assert len(kept) == count
+    assert set(kept[:-1]) == {corner} and kept[-1] == corner._replace(flipped=True)

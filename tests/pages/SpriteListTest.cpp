@@ -89,6 +89,44 @@ TEST_F(SpriteListTest, EachInsertedStickerBecomesTheTopStickerBelowTheCornerPiec
     EXPECT_EQ("1", m_names[m_list.First()]);
 }
 
+TEST_F(SpriteListTest, StickersInsertedInABatchStackAsInsertedOneByOne)
+{
+    // A page already holding stickers (with a gap left by a removal) and its
+    // corner pieces, then three more in one batch, as a page file's records
+    // are read.
+    InsertCornerPieces();
+    m_list.Insert(Sticker("A"));
+    CSprite* gone = Sticker("G");
+    m_list.Insert(gone);
+    m_list.Insert(Sticker("B"));
+    delete m_list.Remove(gone);
+    ASSERT_EQ("1(1) 2(2) 3(3) 4(4) B(11) A(13)", Stack());
+    {
+        const CSpriteList::CInsertBatch batch(m_list);
+        m_list.Insert(Sticker("X"));
+        m_list.Insert(Sticker("Y"));
+        m_list.Insert(Sticker("Z"));
+    }
+    EXPECT_EQ("1(1) 2(2) 3(3) 4(4) Z(11) Y(12) X(13) B(14) A(15)", Stack());
+
+    // An empty batch changes nothing; one after it behaves as the first.
+    { const CSpriteList::CInsertBatch batch(m_list); }
+    EXPECT_EQ("1(1) 2(2) 3(3) 4(4) Z(11) Y(12) X(13) B(14) A(15)", Stack());
+    m_list.Insert(Sticker("W"));
+    EXPECT_EQ("1(1) 2(2) 3(3) 4(4) W(11) Z(12) Y(13) X(14) B(15) A(16)", Stack());
+}
+
+TEST_F(SpriteListTest, DeletingTheStickersKeepsTheCornerPieces)
+{
+    m_list.Insert(Sticker("X"));
+    InsertCornerPieces();
+    m_list.Insert(Sticker("Y"));
+    m_list.DeleteStickers();
+    EXPECT_EQ("1(1) 2(2) 3(3) 4(4)", Stack());
+    m_list.Insert(Sticker("Z"));
+    EXPECT_EQ("1(1) 2(2) 3(3) 4(4) Z(11)", Stack());
+}
+
 TEST_F(SpriteListTest, PickingUpAStickerPutsItOnTopOfTheStickersAndMarksItsRectangle)
 {
     InsertCornerPieces();

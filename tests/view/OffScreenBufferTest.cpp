@@ -58,6 +58,22 @@ TEST(DirtyListTest, OnlyTheNewestRectangleIsMergedAndOnlyWhenTheyOverlap)
     }
 }
 
+TEST(DirtyListTest, PastTheMostRectanglesTheyBecomeOneRoundThemAll)
+{
+    CountingView view;
+    for (size_t i = 0; i < COffScreenBufferView::kMostDirtyRects; ++i) {
+        const LONG x = static_cast<LONG>(i % 8) * 20, y = static_cast<LONG>(i / 8) * 20;
+        view.AddDirtyRect(Rect(x + 5, y + 3, x + 10, y + 9));
+    }
+    EXPECT_EQ(COffScreenBufferView::kMostDirtyRects, view.GetDirtyList().size());
+    view.AddDirtyRect(Rect(400, 300, 401, 301));
+    EXPECT_EQ((std::vector<RECT>{Rect(5, 3, 401, 301)}),
+              std::vector<RECT>(view.GetDirtyList().begin(), view.GetDirtyList().end()));
+    // The next ones merge with it or line up behind it as before.
+    view.AddDirtyRect(Rect(600, 600, 610, 610));
+    EXPECT_EQ(2u, view.GetDirtyList().size());
+}
+
 TEST(DirtyListTest, AFlushComposesEveryRectangleNewestFirstAndEmptiesTheList)
 {
     CountingView view;
