@@ -19,6 +19,8 @@ PLAKORA_PACKAGES=(
     pulseaudio pulseaudio-utils libpulse0:i386 sox
     # the end-to-end harness
     python3 python3-pytest python3-pil
+    # the code checks (tools/cppcheck)
+    cppcheck
     # the art pipeline: pictures drawn with Pillow, stickers from the emoji font
     fonts-noto-color-emoji fonts-comic-neue fonts-dejavu-core
 )
