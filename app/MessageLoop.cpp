@@ -29,6 +29,7 @@ void MakeRequestedTestFault()
         // compiler, which would put a trap instruction in place of the write,
         // and a volatile write is never dropped as a write to no object.
         volatile int* volatile nowhere = nullptr;
+        // cppcheck-suppress nullPointer ; the write through null is the fault asked for
         *nowhere = 1;
         break;
     }

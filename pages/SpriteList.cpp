@@ -103,11 +103,9 @@ int32_t CSpriteList::Count() const { return static_cast<int32_t>(m_sprites.size(
 
 CSprite* CSpriteList::HitTest(int32_t x, int32_t y) const
 {
-    for (const auto& sprite : m_sprites) {
-        if (sprite->HitTest(x, y))
-            return sprite.get();
-    }
-    return nullptr;
+    const auto hit = std::find_if(m_sprites.begin(), m_sprites.end(),
+                                  [x, y](const auto& sprite) { return sprite->HitTest(x, y); });
+    return hit != m_sprites.end() ? hit->get() : nullptr;
 }
 
 CSprite* CSpriteList::First()

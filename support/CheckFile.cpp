@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
+
 bool CFileCheckBase::Probe(const char* relativeName)
 {
     m_path = m_folder + relativeName;
@@ -37,29 +40,23 @@ CCheckFile::CCheckFile(const std::string& folder)
 
 void CCheckFile::CheckMissingFiles(const std::string& folder)
 {
-    m_missing = 0;
     m_missingPath.clear();
     auto report = [this](const CFileCheckBase& check) {
         if (check.IsPresent())
             return false;
-        m_missing = 1;
         m_missingPath = check.GetPath();
         return true;
     };
 
-    // In this order; the first check that fails names the missing file.
-    const struct {
+    struct NameList {
         const char* const* names;
         int count;
-    } lists[] = {
+    };
+    const NameList lists[] = {
         {StickerImageNames(), kStickerCount}, {BackgroundNames(), kPageCount},
         {ToolButtonFaceNames(), kToolButtonCount}, {SetTabFaceNames(), kSetCount},
         {PaletteFaceNames(), kStickerCount},
     };
-    for (const auto& list : lists) {
-        if (report(CFileListCheck(folder, list.names, list.count)))
-            return;
-    }
     const char* const singles[] = {
         ScreenPictureFace(ScreenPicture::HorizontalBars)->fileName,
         ScreenPictureFace(ScreenPicture::SideBars)->fileName,
@@ -69,8 +66,12 @@ void CCheckFile::CheckMissingFiles(const std::string& folder)
         CornerPieceEntry(0)->fileName,
         StartButtonFace()->fileName,
     };
-    for (const char* name : singles) {
-        if (report(CSingleFileCheck(folder, name)))
-            return;
-    }
+    // In this order, the lists before the single files: std::any_of stops at
+    // the first check that fails, and that one names the missing file.
+    const bool missing =
+        std::any_of(std::begin(lists), std::end(lists),
+                    [&](const NameList& list) { return report(CFileListCheck(folder, list.names, list.count)); }) ||
+        std::any_of(std::begin(singles), std::end(singles),
+                    [&](const char* name) { return report(CSingleFileCheck(folder, name)); });
+    m_missing = missing ? 1 : 0;
 }

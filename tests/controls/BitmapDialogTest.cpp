@@ -234,13 +234,16 @@ TEST(DialogTemplateTest, ALayoutTooLargeForTheBlockGivesNoTemplate)
 {
     std::vector<DialogControl> many(300, DialogControl{0, 0, 10, 10, 1, 0, L"BUTTON", L"A long title here"});
     many.push_back(DialogControl{0, 0, 0, 0, 0, 0, nullptr, nullptr});
-    const DialogLayout layout = {WS_POPUP, 0, 0, 10, 10, L"", L"", L"", 0, L"", many.data()};
-    EXPECT_EQ(nullptr, BuildDialogTemplate(layout, BaseUnits(8, 16)));
+    // Made again after each change, as a change to the vector may move its controls.
+    const auto layoutOf = [](const std::vector<DialogControl>& controls) {
+        return DialogLayout{WS_POPUP, 0, 0, 10, 10, L"", L"", L"", 0, L"", controls.data()};
+    };
+    EXPECT_EQ(nullptr, BuildDialogTemplate(layoutOf(many), BaseUnits(8, 16)));
 
     // Just fewer controls still fit.
     many.resize(40);
     many.push_back(DialogControl{0, 0, 0, 0, 0, 0, nullptr, nullptr});
-    TemplateBlock t(BuildDialogTemplate(layout, BaseUnits(8, 16)));
+    TemplateBlock t(BuildDialogTemplate(layoutOf(many), BaseUnits(8, 16)));
     ASSERT_NE(nullptr, t.block);
     EXPECT_EQ(40, Parse(t.block).header.cdit);
 }

@@ -148,6 +148,9 @@ TEST_F(DisplayModeTest, EachFailedStepLogsItsLineAndStopsThere)
         FakeDirectDraw fake;
         fake.failCooperativeLevel = c.failLevel;
         fake.failDisplayMode = c.failMode;
+        // Between cases it points at the ended fake unused: each case sets it
+        // before its calls, and TearDown clears it.
+        // cppcheck-suppress danglingLifetime
         g_fake = &fake;
         g_createResult = c.create;
 

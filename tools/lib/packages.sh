@@ -21,6 +21,8 @@ PLAKORA_PACKAGES=(
     clang libclang-rt-14-dev
     # the end-to-end harness
     python3 python3-pytest python3-pil
+    # the code checks (tools/cppcheck)
+    cppcheck
     # the art pipeline: pictures drawn with Pillow, stickers from the emoji font
     fonts-noto-color-emoji fonts-comic-neue fonts-dejavu-core
 )
