@@ -1,5 +1,6 @@
 #include "audio/MidiFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -66,6 +67,8 @@ bool TakeDataByte(const uint8_t*& cursor, const uint8_t* end, uint8_t& value)
 struct TrackProblem
 {
     MidiEventError error;
+    // Read through the iterator PhraseOf finds, which cppcheck does not follow.
+    // cppcheck-suppress unusedStructMember
     const char* text;
 };
 
@@ -95,11 +98,9 @@ std::string TrackMessage(int trackIndex, long offset, const char* phrase)
 
 const char* PhraseOf(MidiEventError error)
 {
-    for (const TrackProblem& problem : kTrackProblems) {
-        if (problem.error == error)
-            return problem.text;
-    }
-    return ": First byte problem.";
+    const auto found = std::find_if(std::begin(kTrackProblems), std::end(kTrackProblems),
+                                    [error](const TrackProblem& problem) { return problem.error == error; });
+    return found != std::end(kTrackProblems) ? found->text : ": First byte problem.";
 }
 
 // The song's bytes as the reader walks them.

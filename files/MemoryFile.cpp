@@ -5,13 +5,14 @@
 bool CMemoryFile::Read(void* buffer, DWORD count, DWORD* countRead)
 {
     const DWORD left = m_size - m_position;
-    const DWORD done = count < left ? count : left;
+    const bool whole = count <= left;
+    const DWORD done = whole ? count : left;
     if (done > 0)
         std::memcpy(buffer, m_data + m_position, done);
     m_position += done;
     if (countRead != nullptr)
         *countRead = done;
-    return done == count && count > 0;
+    return whole && count > 0;
 }
 
 bool CMemoryFile::Seek(LONG offset, int origin)

@@ -12,7 +12,10 @@ namespace {
 
 struct RunCopiers
 {
+    // Both are called through Chosen(), which cppcheck does not follow.
+    // cppcheck-suppress unusedStructMember
     void (*rows)(const KeyedRows&);
+    // cppcheck-suppress unusedStructMember
     void (*plain)(const PlainRows&);
 };
 

@@ -158,9 +158,9 @@ bool CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
 void CAnimDoc::LoadPage()
 {
     const int32_t current = g_pageSelector.CurrentPage();
-    PageFile& file = m_files[current];
     const auto unsaved = m_unsaved.find(current);
     if (unsaved == m_unsaved.end()) {
+        PageFile& file = m_files[current];
         const std::string path = CurrentPageFilePath();
         const PageRead read = ReadPageFile(path);
         if (read.Unreadable()) {

@@ -17,7 +17,8 @@ CInitialization::CInitialization(const std::string& folder)
     g_flipHint = g_removeHint = g_newStickerHint = g_moveHint = 1;
     g_optionsPath = folder + kOptionsFileName;
     CSafeSave::RemoveTemporaries(g_optionsPath);
-    LoadOptions();
+    // A constructor binds no call dynamically: this class's own load.
+    CInitialization::LoadOptions();
 }
 
 void CInitialization::Serialize(COutArchive& archive)
