@@ -64,3 +64,51 @@ plakora_fuzz_figure() {
         ft) grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' ;;
     esac
 }
+
+# The line coverage each target's corpus, seeds and saved regressions reach
+# in the readers' sources, from a build of the targets that counts lines.
+plakora_fuzz_coverage() {
+    local build="$PLAKORA_BUILD/fuzz-coverage" t inputs
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S "$PLAKORA_FUZZ_SOURCE/targets" -B "$build" -G "Unix Makefiles" \
+            -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= -DPLAKORA_FUZZ_COVERAGE=ON >/dev/null
+    fi
+    cmake --build "$build" -j "$(nproc)" -- --no-print-directory >/dev/null
+    for t in "$@"; do
+        rm -f "$build/$t".prof*
+        inputs=()
+        for folder in "$PLAKORA_FUZZ_BUILD/corpus/$t" "$PLAKORA_FUZZ_BUILD/seeds/$t" \
+                      "$PLAKORA_FUZZ_SOURCE/regressions/$t"; do
+            [ -d "$folder" ] && inputs+=("$folder")
+        done
+        LLVM_PROFILE_FILE="$build/$t.profraw" "$build/fuzz_$t" -runs=0 "${inputs[@]}" >/dev/null 2>&1 || true
+        llvm-profdata merge -sparse "$build/$t.profraw" -o "$build/$t.profdata"
+        # Per function: the ones the bytes go through, and those never
+        # entered (the writers and the file's own opening, which the
+        # targets leave to the edge).
+        llvm-cov report "$build/fuzz_$t" -instr-profile="$build/$t.profdata" -show-functions \
+            "$(plakora_fuzz_reader "$t")" | grep '^_Z' | c++filt | awk -v t="$t" '
+            { lines = $(NF-5); missed = $(NF-4)
+              key = $0; sub(/ +[0-9][0-9.%]* .*$/, "", key)
+              if (key in seen) next
+              seen[key] = 1
+              name = key; sub(/\(.*/, "", name)
+              if (lines == missed) { idle = idle (idle == "" ? "" : ", ") name; next }
+              total += lines; reached += lines - missed }
+            END { printf "fuzz_%s_lines: %d of %d (%.0f%%) in the functions it enters\n", t, reached, total,
+                         total ? 100 * reached / total : 0
+                  if (idle != "") printf "fuzz_%s_not_entered: %s\n", t, idle }'
+    done
+}
+
+# The sources each target reads through, for its coverage.
+plakora_fuzz_reader() {
+    case "$1" in
+        page) echo "$PLAKORA_ROOT/pages/PageFile.cpp" ;;
+        options) echo "$PLAKORA_ROOT/support/OptionsFile.cpp" ;;
+        archive) echo "$PLAKORA_ROOT/files/Archive.cpp" ;;
+        packed_dib) echo "$PLAKORA_ROOT/graphics/PackedDIB.cpp" ;;
+        keyed_image) echo "$PLAKORA_ROOT/graphics/KeyedImage.cpp" ;;
+        midi) echo "$PLAKORA_ROOT/audio/MidiFile.cpp" ;;
+    esac
+}

@@ -1,7 +1,7 @@
 // An image data file's bytes as a sticker's picture is read: its runs found
 // at load, then copied plainly and mirrored across the edges of a small
 // destination, each copy checked pixel for pixel against the plain keyed copy
-// the runs stand in for.
+// the runs stand in for, with each of the processor's run copiers.
 #include "files/MemoryFile.h"
 #include "graphics/KeyedImage.h"
 
@@ -37,10 +37,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::shared_ptr<const CKeyedImage> keyed = CKeyedImage::Read(file, kStickerKey);
     if (!keyed)
         return 0;
+    // Every copier this processor has copies the runs alike.
     const LONG placings[][4] = {{0, 0, 0, 0}, {-4, -2, 0, 0}, {20, 9, 1, 2}, {3, 5, -3, -1}};
-    for (const auto& p : placings) {
-        Compare(*keyed, p[0], p[1], p[2], p[3], false);
-        Compare(*keyed, p[0], p[1], p[2], p[3], true);
+    for (CKeyedImage::RunCopier copier : {CKeyedImage::RunCopier::kSse2, CKeyedImage::RunCopier::kAvx2}) {
+        if (!CKeyedImage::ProcessorHas(copier))
+            continue;
+        CKeyedImage::Use(copier);
+        for (const auto& p : placings) {
+            Compare(*keyed, p[0], p[1], p[2], p[3], false);
+            Compare(*keyed, p[0], p[1], p[2], p[3], true);
+        }
     }
+    CKeyedImage::Use(CKeyedImage::Widest());
     return 0;
 }
