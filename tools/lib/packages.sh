@@ -22,7 +22,7 @@ PLAKORA_PACKAGES=(
     # the end-to-end harness
     python3 python3-pytest python3-pil
     # the art pipeline: pictures drawn with Pillow, stickers from the emoji font
-    fonts-noto-color-emoji fonts-comic-neue fonts-dejavu-core
+    fonts-noto-color-emoji fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
 )
 
 # shellcheck source=tools/lib/as-root.sh
