@@ -302,6 +302,7 @@ def move_sticker_face():
 # place on both, and the flip tool's button between them, down as it is
 # while the tool is on.
 FLIP_PAGES = ((22, 62, 144, 234), (216, 62, 338, 234))
+FLIP_STICKER = (0, 13)  # set and index: the animals' duck
 FLIP_DUCK_CENTRE = (61, 98)  # on each page, from its top left
 FLIP_BUTTON_CENTRE = (180, 128)
 
@@ -318,7 +319,7 @@ def flip_sticker_face():
     """The same sticker in the same place before and after, turned round,
     with the flip tool's own button between the two pages."""
     face = card_face()
-    duck = album_sticker(0, 13, 88)
+    duck = album_sticker(*FLIP_STICKER, 88)
 
     def scene(pen):
         for page in FLIP_PAGES:
