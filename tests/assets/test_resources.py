@@ -10,7 +10,9 @@ import wave
 from pathlib import Path
 
 import pytest
-from PIL import Image
+from PIL import Image, ImageChops
+
+from test_data_files import picture as data_picture
 
 RESOURCES = Path(os.environ.get("PLAKORA_RESOURCES", "../../build/generated/resources"))
 DIST = Path(os.environ.get("PLAKORA_DIST", "../../build/dist"))
@@ -390,3 +392,45 @@ def test_the_new_sticker_hint_numbers_its_two_taps_from_left_to_right():
     yellow = lambda c: sum(abs(a - b) for a, b in zip(c, (255, 214, 92))) < 20
     assert count(face, (96, 164, 136, 204), yellow) > 120
     assert count(face, (288, 194, 328, 234), yellow) > 120
+
+
+def position_of(part, picture):
+    """Where part lies pixel for pixel in picture (its top-left corner), or None."""
+    first_row = part.crop((0, 0, part.width, 1)).tobytes()
+    for y in range(picture.height - part.height + 1):
+        row = picture.crop((0, y, picture.width, y + 1)).tobytes()
+        at = row.find(first_row)
+        while at != -1:
+            x = at // 3
+            if at % 3 == 0 and ImageChops.difference(picture.crop((x, y, x + part.width, y + part.height)),
+                                                     part).getbbox() is None:
+                return x, y
+            at = row.find(first_row, at + 1)
+    return None
+
+
+def alike(a, b, leave_out=(0, 0, 0, 0)):
+    """The share of two pictures' pixels that are nearly the same, but for a box left out."""
+    left, top, right, bottom = leave_out
+    pairs = [(p, q) for k, (p, q) in enumerate(zip(a.getdata(), b.getdata()))
+             if not (left <= k % a.width < right and top <= k // a.width < bottom)]
+    return sum(1 for p, q in pairs if sum(abs(i - j) for i, j in zip(p, q)) <= 24) / len(pairs)
+
+
+# The sticker on the page before the tap and on the page after it, and the
+# flip tool's pointer on the first (in the first box's own coordinates).
+FLIP_BEFORE, FLIP_AFTER, FLIP_POINTER = (37, 116, 129, 204), (231, 116, 323, 204), (35, 38, 87, 90)
+
+
+def test_the_flip_hint_turns_one_sticker_round_in_its_place_beside_the_flip_tools_own_button():
+    face = face_picture("FlipStkrDialogBkg")
+    # The album's flip button as it looks while the tool is on (sunk in its
+    # ring), between the two pages: inside its body, pixel for pixel.
+    pressed_body = data_picture("b0003").crop((10, 70, 54, 110))
+    at = position_of(pressed_body, face)
+    assert at is not None and FLIP_BEFORE[2] < at[0] and at[0] + pressed_body.width < FLIP_AFTER[0], at
+    # The same sticker in the same place on both pages: turned round, it
+    # matches; as it is, it does not (a sticker moved would match neither way).
+    before, after = face.crop(FLIP_BEFORE), face.crop(FLIP_AFTER)
+    assert alike(before, after.transpose(Image.FLIP_LEFT_RIGHT), FLIP_POINTER) > 0.8
+    assert alike(before, after, FLIP_POINTER) < 0.5

@@ -24,7 +24,7 @@ PLAKORA_PACKAGES=(
     # the code checks (tools/cppcheck)
     cppcheck
     # the art pipeline: pictures drawn with Pillow, stickers from the emoji font
-    fonts-noto-color-emoji fonts-comic-neue fonts-dejavu-core
+    fonts-noto-color-emoji fonts-comic-neue fonts-dejavu-core fonts-dejavu-extra
 )
 
 # shellcheck source=tools/lib/as-root.sh

@@ -139,7 +139,7 @@ def palette_face(set_index, index):
     sticker_set = sets.SETS[set_index]
     sticker = sticker_set.stickers[index]
     ground = frame.ground(layout.palette_rect(index))
-    picture = stickers.die_cut(sticker.glyph, 40, 2, edge=False)
+    picture = stickers.die_cut(sticker.glyph, 42, 2)
     icon = icon_layer(layout.PALETTE_SIZE, (picture, _centre(PALETTE_SHAPE.box)))
     cells = [face(ground, PALETTE_SHAPE, sticker_set.colour, icon, state, sticker_set.rim)
              for state in (RELEASED, HOVER, PRESSED, CHOSEN)]
@@ -155,7 +155,7 @@ def tab_face(set_index):
     sticker_set = sets.SETS[set_index]
     emblem = sticker_set.stickers[sticker_set.emblem]
     ground = frame.ground(layout.tab_rect(set_index))
-    picture = stickers.die_cut(emblem.glyph, 42, 2, edge=False)
+    picture = stickers.die_cut(emblem.glyph, 44, 2)
     icon = icon_layer(layout.TAB_SIZE, (picture, _centre(TAB_SHAPE.box)))
     released = face(ground, TAB_SHAPE, sticker_set.colour, icon, RELEASED, sticker_set.rim)
     pressed = sunk_and_ringed(ground, TAB_SHAPE, sticker_set.colour, icon, sticker_set.rim)

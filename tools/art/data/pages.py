@@ -1,8 +1,9 @@
 """The three page backgrounds: a meadow, the sea floor and a night sky.
 
-They are painted soft and light in contrast so the bright, white-edged
-stickers stand out on them. Scattered details come from a seeded random
-generator, so the same source always paints the same pictures.
+They are painted soft and light in contrast so the bright stickers stand out
+on them (the stickers' white border and dark outline see to the palest and
+darkest parts). Scattered details come from a seeded random generator, so the
+same source always paints the same pictures.
 """
 import math
 import random

@@ -6,7 +6,7 @@ ladybird small. A set's emblem is the index of the sticker its tab shows.
 """
 from dataclasses import dataclass
 
-# Longest side of the finished sticker, white border included.
+# Longest side of the finished sticker, white border and outline included.
 SIZES = {"S": 86, "M": 108, "L": 132, "XL": 156}
 
 

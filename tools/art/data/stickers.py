@@ -1,10 +1,14 @@
-"""Stickers: emoji pictures cut out with a white border on the magenta key.
+"""Stickers: emoji pictures cut out with a white border and a thin dark
+outline round it, on the magenta key.
 
 The program draws a sticker by leaving out every pixel that is exactly magenta,
 so the cut must be hard: the picture's soft edge is laid over the white
 border, the border's own edge is a hard step, and magenta is put only where
 nothing of the sticker is. No pixel of the picture may come near magenta, or
 it would look like a stray hole or a pink fringe.
+
+The white border stands a sticker off a dark ground and the outline off a
+pale one (a white cloud, a pale face), so every sticker shows on every page.
 """
 from PIL import Image, ImageChops, ImageFilter
 
@@ -13,9 +17,10 @@ from .sets import SIZES
 
 MAGENTA = (255, 0, 255)
 BORDER_WHITE = (255, 255, 255)
-# A darker line along the cut, so the white border also shows on a pale
-# page; light here would read as a fringe round the border on a dark one.
-BORDER_EDGE = (150, 158, 188)
+# The line outside the white border. Dark, so a white sticker keeps its shape
+# on a white cloud; on the night sky it sinks away and the white shows. Its
+# luminance is set so that one of the two stands off any ground at least 3:1.
+OUTLINE = (54, 62, 94)
 # Glyph pixels at least this opaque are the picture; the border grows round them.
 VISIBLE = 110
 # Fainter pixels round the picture's edge only tint the border.
@@ -60,12 +65,13 @@ def _without_haze(picture):
     return picture
 
 
-def die_cut(glyph, longest_side, border, edge=True):
-    """The glyph with a white border of about border pixels, as RGBA.
+def die_cut(glyph, longest_side, border):
+    """The glyph with a white border of about border pixels and the outline
+    round it, as RGBA whose longer side is longest_side.
 
     The alpha is hard (0 or 255); the result has one clear pixel all round.
     """
-    margin = border + 2
+    margin = border + 3
     picture = _without_haze(glyphs.emoji(glyph, longest_side - 2 * margin))
     size = (picture.width + 2 * margin, picture.height + 2 * margin)
     layer = Image.new("RGBA", size, (0, 0, 0, 0))
@@ -73,19 +79,21 @@ def die_cut(glyph, longest_side, border, edge=True):
     ink = _hard(layer.getchannel("A"), VISIBLE)
     grown = _dilate(ink, border)
     # The blur rounds the border's corners; it must not thin it at a spike.
-    outline = ImageChops.lighter(_hard(grown.filter(ImageFilter.GaussianBlur(1.0)), 110), grown)
-    # Nothing outside the one-pixel clear frame, whatever the blur did.
+    white = ImageChops.lighter(_hard(grown.filter(ImageFilter.GaussianBlur(1.0)), 110), grown)
+    # Room for the outline and the clear frame outside it, whatever the blur did.
     frame = Image.new("L", size, 0)
-    frame.paste(255, (1, 1, size[0] - 1, size[1] - 1))
-    outline = ImageChops.multiply(outline, frame)
+    frame.paste(255, (2, 2, size[0] - 2, size[1] - 2))
+    white = ImageChops.multiply(white, frame)
+    cut = white.filter(ImageFilter.MaxFilter(3))
+    # The outline is one pixel thick everywhere: a pixel it would wall in
+    # (in a notch of the border) is white.
+    outline = ImageChops.multiply(cut, ImageChops.invert(cut).filter(ImageFilter.MaxFilter(3)))
     body = Image.new("RGB", size, BORDER_WHITE)
-    if edge:
-        rim = ImageChops.subtract(outline, _dilate(ImageChops.invert(outline), 1).point(lambda v: 255 - v))
-        body.paste(BORDER_EDGE, mask=rim)
+    body.paste(OUTLINE, mask=outline)
     body.paste(picture.convert("RGB"), (margin, margin), picture)
     body = keep_off_magenta(body)
     result = body.convert("RGBA")
-    result.putalpha(outline)
+    result.putalpha(cut)
     return result
 
 

@@ -9,6 +9,9 @@ import random
 
 from PIL import Image, ImageDraw
 
+from data import buttons as album_buttons, layout, sets, stickers
+from data.draw import rounded_mask
+
 from . import paint
 from .paint import CORAL, CREAM, GRASS, INK, PURPLE, SKY, SUN, WHITE
 
@@ -182,25 +185,6 @@ def tool_badge(draw_symbol, centre, size, colour):
     return drawer
 
 
-def flip_symbol(pen, centre, r):
-    """A two-way arc over a dashed mirror line, like the flip tool's button."""
-    x, y = centre
-    for top in range(int(y - 0.2 * r), int(y + 1.0 * r), 7):
-        pen.box((x - 1.5, top, x + 1.5, top + 4), 1.5, (120, 130, 150))
-    teal = (30, 160, 170)
-    pen.arc((x - 0.9 * r, y - 0.85 * r, x + 0.9 * r, y + 0.35 * r), 200, 340, teal, 0.2 * r)
-    for side in (-1, 1):
-        tip_x = x + side * 1.02 * r
-        pen.polygon([(tip_x, y - 0.12 * r), (tip_x - side * 0.55 * r, y - 0.3 * r),
-                     (tip_x - side * 0.12 * r, y - 0.68 * r)], teal)
-
-
-def flip_badge_chicks(face, centre, r):
-    chick = paint.emoji("\U0001f424", int(r * 0.95))
-    face.paste(chick.transpose(Image.FLIP_LEFT_RIGHT), (centre[0] - r * 0.5, centre[1] + r * 0.35))
-    face.paste(chick, (centre[0] + r * 0.5, centre[1] + r * 0.35))
-
-
 def tick_symbol(pen, centre, r, colour=WHITE, width=None):
     x, y = centre
     pen.line([(x - 0.62 * r, y + 0.02 * r), (x - 0.18 * r, y + 0.48 * r), (x + 0.7 * r, y - 0.5 * r)], colour,
@@ -250,7 +234,7 @@ def about_face():
         "(emoji font: SIL Open Font License 1.1)",
         "Lettering: Comic Neue \u00a9 Craig Rozynski,",
         "SIL Open Font License 1.1; DejaVu fonts",
-        "\u00a9 Bitstream, Inc. (Bitstream Vera licence)",
+        "\u00a9 Bitstream, Inc., Tavmjong Bah (Vera, Arev licences)",
     ]
 
     # small print is drawn at its own size: scaled down it would blur
@@ -314,18 +298,40 @@ def move_sticker_face():
     return face.rgb()
 
 
+# The flip hint: the page before and after the tap, the sticker in the same
+# place on both, and the flip tool's button between them, down as it is
+# while the tool is on.
+FLIP_PAGES = ((22, 62, 144, 234), (216, 62, 338, 234))
+FLIP_STICKER = (0, 13)  # set and index: the animals' duck
+FLIP_DUCK_CENTRE = (61, 98)  # on each page, from its top left
+FLIP_BUTTON_CENTRE = (180, 128)
+
+
+def album_sticker(set_index, index, longest_side):
+    """A sticker of the album exactly as it is cut (its white border and
+    outline), scaled to longest_side, as RGBA."""
+    cut = stickers.sticker_rgba(sets.SETS[set_index].stickers[index])
+    return paint.downscale(cut, (round(cut.width * longest_side / max(cut.size)),
+                                 round(cut.height * longest_side / max(cut.size))))
+
+
 def flip_sticker_face():
+    """The same sticker in the same place before and after, turned round,
+    with the flip tool's own button between the two pages."""
     face = card_face()
-    face.vector(tool_badge(flip_symbol, (180, 66), 92, SUN))
-    flip_badge_chicks(face, (180, 66), 34)
+    duck = album_sticker(*FLIP_STICKER, 88)
 
     def scene(pen):
-        mini_page(pen, (26, 126, 334, 270))
-        arrow(pen, (134, 196), (180, 150), (226, 196), PURPLE, width=7)
+        for page in FLIP_PAGES:
+            mini_page(pen, page)
+        arrow(pen, (154, 190), (180, 184), (206, 190), PURPLE, width=6, head=13)
     face.vector(scene)
-    face.sticker("\U0001f986", 70, (82, 206), shadow=5)
-    face.sticker("\U0001f986", 70, (278, 206), mirror=True, shadow=5)
-    face.paste(cursor_picture("FlipCursor", 48), (112, 232))
+    for k, (left, top, _, _) in enumerate(FLIP_PAGES):
+        picture = duck.transpose(Image.FLIP_LEFT_RIGHT) if k else duck
+        face.paste(picture, (left + FLIP_DUCK_CENTRE[0], top + FLIP_DUCK_CENTRE[1]), shadow=4)
+    face.paste(album_button(layout.FLIP, down=True), FLIP_BUTTON_CENTRE, shadow=3)
+    # the flip tool's pointer on the sticker: a tap there turns it round
+    face.paste(cursor_picture("FlipCursor", 44), (FLIP_PAGES[0][0] + 76, FLIP_PAGES[0][1] + 118))
     return face.rgb()
 
 
@@ -349,16 +355,20 @@ def remove_sticker_face():
     return face.rgb()
 
 
-def next_page_button():
-    """The bottom bar's green next-page arrow, exactly as the album shows it,
-    cut out of the frame around it."""
-    from data import buttons, draw, layout
-    name, rect = layout.TOOL_BUTTONS[layout.NEXT]
-    released = buttons.tool_faces()[name].crop((0, 0) + tuple(rect[2:]))
-    left, top, right, bottom = buttons.TOOL_SHAPE.box
-    outline = (left - 2, top - 2, right + 2, bottom + buttons.TOOL_SHAPE.lip + 2)
-    picture = released.convert("RGBA")
-    picture.putalpha(draw.rounded_mask(released.size, outline, buttons.TOOL_SHAPE.radius + 2))
+def album_button(command, down=False):
+    """A tool button of the album's frame exactly as the album shows it,
+    released or (down) pressed in its yellow ring, cut out of the frame
+    around it."""
+    name, rect = layout.TOOL_BUTTONS[command]
+    width, height = rect[2:]
+    row = height if down else 0
+    look = album_buttons.tool_faces()[name].crop((0, row, width, row + height))
+    shape = album_buttons.TOOL_SHAPE
+    left, top, right, bottom = shape.box
+    edge = 6 if down else 2  # the ring, or the white outline
+    outline = (left - edge, top - edge, right + edge, bottom + shape.lip + edge)
+    picture = look.convert("RGBA")
+    picture.putalpha(rounded_mask(look.size, outline, shape.radius + edge))
     return picture
 
 
@@ -381,7 +391,7 @@ def no_more_face():
             x = 40 + col * 30 + chooser.uniform(-3, 3)
             y = 78 + row * 29 + chooser.uniform(-3, 3)
             face.sticker(chooser.choice(crowd), 26, (x, y), tilt=chooser.uniform(-15, 15), shadow=2, border=2)
-    face.paste(next_page_button(), (180, 150), shadow=3)
+    face.paste(album_button(layout.NEXT), (180, 150), shadow=3)
     face.vector(lambda pen: burst(pen, (180, 150), 36, SUN, rays=10, length=8, width=4))
     return face.rgb()
 
