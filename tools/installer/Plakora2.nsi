@@ -1,6 +1,8 @@
 ; The setup program for Plakora 2, built by makensis from the finished dist
 ; folder:
-;   makensis -DDIST=<dist folder> -DICON=<Plakora2.ico> -DOUTFILE=<setup.exe> Plakora2.nsi
+;   makensis -DDIST=<dist folder> -DICON=<Plakora2.ico> -DPICTURE=<164 x 314 BMP>
+;            -DOUTFILE=<setup.exe> Plakora2.nsi
+; (the picture from tools/art/make_setup_picture.py).
 ; It installs in one of two ways, chosen on a page of its own or with a
 ; switch:
 ; - just for me: into the user's own programs folder, with the user's
@@ -24,8 +26,8 @@ SetCompressor /SOLID zlib
 ; when everyone is chosen.
 RequestExecutionLevel user
 
-!ifndef DIST | ICON | OUTFILE
-    !error "DIST, ICON and OUTFILE must be given with -D"
+!ifndef DIST | ICON | PICTURE | OUTFILE
+    !error "DIST, ICON, PICTURE and OUTFILE must be given with -D"
 !endif
 
 !define PRODUCT "Plakora 2"
@@ -46,7 +48,7 @@ RequestExecutionLevel user
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
-BrandingText "${PRODUCT} ${VERSION}"
+BrandingText "${PRODUCT}, version ${VERSION}"
 
 VIProductVersion 2.0.0.0
 VIFileVersion 2.0.0.0
@@ -71,11 +73,23 @@ Var Elevated
 Var FinishText
 Var ChoicePage.JustForMe
 Var ChoicePage.Everyone
+; The uninstaller's: where the album of this install is ("" for everyone or
+; when none was made), 1 when it is beside the program, where the box can
+; remove it, and 1 when the box was ticked.
+Var AlbumFolder
+Var AlbumBeside
+Var RemoveAlbum
+Var RemovePage.Box
+Var UnFinishText
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${PICTURE}"
 !define MUI_ABORTWARNING
+!define MUI_WELCOMEPAGE_TITLE "Welcome to ${PRODUCT}"
 !define MUI_WELCOMEPAGE_TEXT "This will put ${PRODUCT}, a sticker album for young children, on this computer.$\r$\n$\r$\nYou can install it just for yourself, with no administrator needed, or for everyone who uses this computer. Installing it again keeps every child's album."
+!define MUI_FINISHPAGE_TITLE "${PRODUCT} is installed"
 !define MUI_FINISHPAGE_TEXT "$FinishText"
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
@@ -85,7 +99,9 @@ Var ChoicePage.Everyone
 !insertmacro MUI_PAGE_WELCOME
 ; Not an agreement: the pictures and lettering come from other people's work
 ; under these licences.
-!define MUI_LICENSEPAGE_TEXT_TOP "${PRODUCT} is made with pictures and lettering from other people's work, under these licences."
+!define MUI_PAGE_HEADER_TEXT "Credits and licences"
+!define MUI_PAGE_HEADER_SUBTEXT "Whose work the pictures and lettering of ${PRODUCT} come from."
+!define MUI_LICENSEPAGE_TEXT_TOP "There is nothing to agree to: these are the licences of that work."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM " "
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenElevated
@@ -97,14 +113,13 @@ Page custom ChoicePage ChoicePageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishPageShow
 !insertmacro MUI_PAGE_FINISH
 
-!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ConfirmPageShow
-!insertmacro MUI_UNPAGE_CONFIRM
-!define MUI_COMPONENTSPAGE_NODESC
-!define MUI_COMPONENTSPAGE_TEXT_TOP "${PRODUCT} will be removed from this computer. The child's album (the save2 folder and options2.dta) is kept for another install unless you tick the box below."
-!define MUI_COMPONENTSPAGE_TEXT_COMPLIST " "
-!define MUI_PAGE_CUSTOMFUNCTION_PRE un.SkipForEveryone
-!insertmacro MUI_UNPAGE_COMPONENTS
+; One page says what goes and where the album stays, with the box to
+; remove it too; the last one says where it was kept.
+UninstPage custom un.RemovePage un.RemovePageLeave
 !insertmacro MUI_UNPAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "${PRODUCT} has been removed"
+!define MUI_FINISHPAGE_TEXT "$UnFinishText"
+!insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "English"
 
@@ -343,7 +358,7 @@ Section "-Program"
     ${If} $AllUsers = 1
         StrCpy $FinishText "${PRODUCT} is installed for everyone on this computer, with a shortcut in the Start menu and on the desktop.$\r$\n$\r$\nEach account keeps an album of its own: every child who logs on to this computer finds their own."
     ${Else}
-        StrCpy $FinishText "${PRODUCT} is installed for you, with a shortcut in the Start menu and on the desktop.$\r$\n$\r$\nThe child's album is kept in the program's folder."
+        StrCpy $FinishText "${PRODUCT} is installed for you, with a shortcut in the Start menu and on the desktop.$\r$\n$\r$\nThe child's album is kept in the program's folder,$\r$\n$INSTDIR"
     ${EndIf}
 SectionEnd
 
@@ -378,22 +393,78 @@ Function un.onInit
         ${EndIf}
         Quit
     ${EndIf}
+    Call un.FindAlbum
 FunctionEnd
 
-Function un.ConfirmPageShow
+; Where this install's album is, as the program chose it: beside the
+; program where it could write its folder, else in the account's roaming
+; folder. The albums of an install for everyone are in each account's own
+; folder, which is no uninstaller's to look at.
+Function un.FindAlbum
+    StrCpy $AlbumFolder ""
+    StrCpy $AlbumBeside 0
+    StrCpy $RemoveAlbum 0
     ${If} $AllUsers = 1
-        SendMessage $mui.UnConfirmPage.Text ${WM_SETTEXT} 0 "STR:${PRODUCT} will be removed from this computer for everyone, from the folder below. No child's album is touched: each account keeps its own in its own folder."
-        ; With no album to ask about this page is the last before the removal.
-        GetDlgItem $0 $HWNDPARENT 1
-        SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^UninstallBtn)"
+        Return
+    ${EndIf}
+    ${If} ${FileExists} "$INSTDIR\save2\*.*"
+        StrCpy $AlbumBeside 1
+    ${ElseIf} ${FileExists} "$INSTDIR\options2.dta"
+        StrCpy $AlbumBeside 1
+    ${EndIf}
+    ${If} $AlbumBeside = 1
+        StrCpy $AlbumFolder "$INSTDIR"
+    ${ElseIf} ${FileExists} "$APPDATA\${PRODUCT}\save2\*.*"
+        StrCpy $AlbumFolder "$APPDATA\${PRODUCT}"
     ${EndIf}
 FunctionEnd
 
-; The albums of an install for everyone are in each account's own folder,
-; which is no uninstaller's to offer.
-Function un.SkipForEveryone
+Function un.RemovePage
+    Call un.FindAlbum
     ${If} $AllUsers = 1
-        Abort
+        !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "For everyone on this computer. Every child's album stays."
+        StrCpy $1 "${PRODUCT} will be removed for everyone on this computer: the program, its pictures and the shortcuts every account shows, from this folder:"
+        StrCpy $2 "No child's album is touched: each account keeps its own in its own folder, %APPDATA%\${PRODUCT}."
+    ${ElseIf} $AlbumBeside = 1
+        !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "The child's album stays, unless you tick the box."
+        StrCpy $1 "${PRODUCT} will be removed from this computer: the program, its pictures and your shortcuts, from this folder:"
+        StrCpy $2 "The child's album (its pages, in save2, and options2.dta) stays in that folder, so that installing ${PRODUCT} there again brings it back as it was left."
+    ${ElseIf} $AlbumFolder != ""
+        !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "The child's album stays."
+        StrCpy $1 "${PRODUCT} will be removed from this computer: the program, its pictures and your shortcuts, from this folder:"
+        StrCpy $2 "The child's album stays where ${PRODUCT} kept it, in your own folder:$\r$\n$AlbumFolder"
+    ${Else}
+        !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "No album was made with it."
+        StrCpy $1 "${PRODUCT} will be removed from this computer: the program, its pictures and your shortcuts, from this folder:"
+        StrCpy $2 "No album was made with this install, so there is nothing of the child's to keep."
+    ${EndIf}
+
+    nsDialogs::Create 1018
+    Pop $0
+    ${NSD_CreateLabel} 0 0 100% 20u "$1"
+    Pop $0
+    ${NSD_CreateLabel} 8u 22u -8u 18u "$INSTDIR"
+    Pop $0
+    ${NSD_CreateLabel} 0 46u 100% 30u "$2"
+    Pop $0
+    ${If} $AlbumBeside = 1
+        ${NSD_CreateCheckbox} 0 80u 100% 12u "&Also remove the child's album. Its pages cannot be brought back."
+        Pop $RemovePage.Box
+    ${EndIf}
+    ; The last page before the removal.
+    GetDlgItem $0 $HWNDPARENT 1
+    SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^UninstallBtn)"
+    nsDialogs::Show
+FunctionEnd
+
+Function un.RemovePageLeave
+    ${If} $AlbumBeside = 1
+        ${NSD_GetState} $RemovePage.Box $0
+        ${If} $0 = ${BST_CHECKED}
+            StrCpy $RemoveAlbum 1
+        ${Else}
+            StrCpy $RemoveAlbum 0
+        ${EndIf}
     ${EndIf}
 FunctionEnd
 
@@ -414,15 +485,29 @@ Section "-un.Program"
     Delete "$INSTDIR\${UNINSTALLER}"
 SectionEnd
 
-; Not ticked unless the parent ticks it, and never in a silent uninstall or
-; one for everyone.
-Section /o "un.Also remove the child's album and hint settings" RemoveAlbum
-    RMDir /r "$INSTDIR\save2"
-    Delete "$INSTDIR\options2.dta"
+; Only when the parent ticked the box: never in a silent uninstall or one
+; for everyone.
+Section "-un.Album"
+    ${If} $RemoveAlbum = 1
+        RMDir /r "$INSTDIR\save2"
+        Delete "$INSTDIR\options2.dta"
+    ${EndIf}
 SectionEnd
 
 Section "-un.Folder"
     ; Only when nothing is left in it, so a kept album keeps its folder.
     SetOutPath "$TEMP"
     RMDir "$INSTDIR"
+
+    ${If} $AllUsers = 1
+        StrCpy $UnFinishText "${PRODUCT} has been removed for everyone on this computer.$\r$\n$\r$\nEvery child's album stays in their own account, in %APPDATA%\${PRODUCT}: installing ${PRODUCT} for everyone again brings each one back."
+    ${ElseIf} $RemoveAlbum = 1
+        StrCpy $UnFinishText "${PRODUCT} and the child's album have been removed from this computer."
+    ${ElseIf} $AlbumBeside = 1
+        StrCpy $UnFinishText "${PRODUCT} has been removed from this computer.$\r$\n$\r$\nThe child's album (the save2 folder and options2.dta) is kept in$\r$\n$AlbumFolder$\r$\n$\r$\nInstalling ${PRODUCT} there again brings it back as it was left."
+    ${ElseIf} $AlbumFolder != ""
+        StrCpy $UnFinishText "${PRODUCT} has been removed from this computer.$\r$\n$\r$\nThe child's album stays where ${PRODUCT} kept it, in your own folder:$\r$\n$AlbumFolder"
+    ${Else}
+        StrCpy $UnFinishText "${PRODUCT} has been removed from this computer."
+    ${EndIf}
 SectionEnd
