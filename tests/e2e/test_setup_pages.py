@@ -104,7 +104,7 @@ WHERE_THE_ALBUM_IS = {
     "beside the program": (
         "The child's album (its pages, in save2, and options2.dta) stays in that folder, so that installing "
         "Plakora 2 there again brings it back as it was left.", True,
-        "The child's album (the save2 folder and options2.dta) is kept in\n{album}\n"),
+        "The child's album is kept in:\n{album}\n"),
     "in the account's roaming folder": (
         "The child's album stays where Plakora 2 kept it, in your own folder:\n{album}", False,
         "The child's album stays where Plakora 2 kept it, in your own folder:\n{album}"),

@@ -86,19 +86,23 @@ def windows(beginning):
 def wait_for(beginning, text, timeout=30):
     """The window whose caption begins so once it shows this text: a page's
     heading, a button."""
+    seen = {}
+
     def shown():
+        seen.clear()
         for window in windows(beginning):
-            try:
-                if text in window.texts():
-                    return window
-            except RuntimeError:
-                pass  # gone between the search and the probe
+            seen[window.caption] = window.texts()
+            if text in seen[window.caption]:
+                return window
         return None
 
-    return wait_until(shown, timeout, step=0.3, what=f"{beginning!r} to show {text!r}")
+    try:
+        return wait_until(shown, timeout, step=0.3, what=f"{beginning!r} to show {text!r}")
+    except TimeoutError as error:
+        raise AssertionError(f"{error}; the windows showed {seen}") from None
 
 
-def wait_for_box(beginning, timeout=30):
+def wait_for_box(beginning, timeout=60):
     """A message box of the program: a window with Retry and Cancel."""
     return wait_for(beginning, "&Retry", timeout)
 

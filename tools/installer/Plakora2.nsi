@@ -17,6 +17,11 @@
 ;
 ; Silently: /S /CurrentUser or /S /AllUsers, and /D=<folder> last for another
 ; folder. /S alone takes what the page would have chosen.
+;
+; Neither the setup program nor the uninstaller changes anything while the
+; album is open: its program files are in use and its pages are being
+; written. By hand they ask for it to be closed; silently they give it a few
+; seconds to end and then stop with EXIT_ALBUM_OPEN.
 
 Unicode true
 ; Quick to make on every build; the download stays small.
@@ -40,6 +45,17 @@ RequestExecutionLevel user
 ; Exit codes of a setup or uninstall that is refused, for deployment tools.
 !define EXIT_REFUSED 2
 !define EXIT_NEEDS_ADMINISTRATOR 3
+!define EXIT_ALBUM_OPEN 4
+
+; The album's single-instance mutex, its main window's class name and suffix
+; joined (app/WinMain.cpp): there while a copy of the album runs in this
+; session, until its process has ended.
+!define ALBUM_MUTEX "PlakoraClass2S-da53eb86-944c-4140-a41f-2de198e2a5a8"
+; A silent run looks every half second, this many times: the album takes a
+; few seconds to end after its goodbye screen.
+!define ALBUM_WAIT_STEPS 30
+!define SYNCHRONIZE 0x00100000
+!define ERROR_ACCESS_DENIED 5
 
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -91,6 +107,8 @@ Var UnFinishText
 !define MUI_WELCOMEPAGE_TEXT "This will put ${PRODUCT}, a sticker album for young children, on this computer.$\r$\n$\r$\nYou can install it just for yourself, with no administrator needed, or for everyone who uses this computer. Installing it again keeps every child's album."
 !define MUI_FINISHPAGE_TITLE "${PRODUCT} is installed"
 !define MUI_FINISHPAGE_TEXT "$FinishText"
+; Room above the box for the folder's name on a line of its own.
+!define MUI_FINISHPAGE_TEXT_LARGE
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
@@ -108,6 +126,7 @@ Var UnFinishText
 !insertmacro MUI_PAGE_LICENSE "${DIST}/Licences.txt"
 Page custom ChoicePage ChoicePageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW DirectoryPageShow
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishPageShow
@@ -163,6 +182,45 @@ UninstPage custom un.RemovePage un.RemovePageLeave
     ${EndIf}
 !macroend
 
+; The album's check, once for the setup program and once, with "un.", for
+; the uninstaller. WHAT ends the question put to the parent.
+!macro ALBUM_CHECK UN WHAT
+    ; $0 is 1 while a copy of the album runs in this session, else 0. A mutex
+    ; made by a process this one may not open is there all the same.
+    Function ${UN}IsAlbumOpen
+        System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${ALBUM_MUTEX}") i .r0 ?e'
+        Pop $1
+        ${If} $0 <> 0
+            System::Call 'kernel32::CloseHandle(i r0)'
+            StrCpy $0 1
+        ${ElseIf} $1 = ${ERROR_ACCESS_DENIED}
+            StrCpy $0 1
+        ${EndIf}
+    FunctionEnd
+
+    ; $0 is 0 once no album is open. By hand the parent is asked to close it
+    ; as often as they choose Retry; silently it is given a few seconds to
+    ; end. Otherwise $0 is 1, and nothing has been changed.
+    Function ${UN}WaitForAlbumToClose
+        StrCpy $2 0
+        Call ${UN}IsAlbumOpen
+        ${DoWhile} $0 = 1
+            ${If} ${Silent}
+                ${If} $2 >= ${ALBUM_WAIT_STEPS}
+                    Return
+                ${EndIf}
+                IntOp $2 $2 + 1
+                Sleep 500
+            ${ElseIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is open on this computer. Close it first, so that it can be ${WHAT}, then choose Retry.$\r$\n$\r$\nTo close it: bring it up from the taskbar, press Alt+F4 (or its red door at the top left), then the waving hand at the bottom. It takes a few seconds to end." IDCANCEL`
+                Return
+            ${EndIf}
+            Call ${UN}IsAlbumOpen
+        ${Loop}
+    FunctionEnd
+!macroend
+!insertmacro ALBUM_CHECK "" "installed"
+!insertmacro ALBUM_CHECK "un." "removed"
+
 Function .onInit
     !insertmacro READ_RIGHTS
     ReadRegStr $UserInstall HKCU "${UNINSTALL_KEY}" "InstallLocation"
@@ -207,6 +265,12 @@ Function .onInit
     ${AndIf} $Administrator = 0
         ; Asked for and not given: never ask again from here.
         !insertmacro REFUSE ${EXIT_NEEDS_ADMINISTRATOR} "Installing ${PRODUCT} for everyone on this computer needs an administrator."
+    ${EndIf}
+
+    Call WaitForAlbumToClose
+    ${If} $0 <> 0
+        SetErrorLevel ${EXIT_ALBUM_OPEN}
+        Quit
     ${EndIf}
 FunctionEnd
 
@@ -314,6 +378,15 @@ Function DirectoryPageShow
     ${EndIf}
 FunctionEnd
 
+; The last page before the files change: the album may have been started
+; while the parent read the earlier ones.
+Function DirectoryPageLeave
+    Call WaitForAlbumToClose
+    ${If} $0 <> 0
+        Abort
+    ${EndIf}
+FunctionEnd
+
 Function FinishPageShow
     ${If} $AllUsers = 1
         ; Started from here it would run with the setup's administrator
@@ -393,6 +466,12 @@ Function un.onInit
         ${EndIf}
         Quit
     ${EndIf}
+
+    Call un.WaitForAlbumToClose
+    ${If} $0 <> 0
+        SetErrorLevel ${EXIT_ALBUM_OPEN}
+        Quit
+    ${EndIf}
     Call un.FindAlbum
 FunctionEnd
 
@@ -424,7 +503,7 @@ Function un.RemovePage
     ${If} $AllUsers = 1
         !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "For everyone on this computer. Every child's album stays."
         StrCpy $1 "${PRODUCT} will be removed for everyone on this computer: the program, its pictures and the shortcuts every account shows, from this folder:"
-        StrCpy $2 "No child's album is touched: each account keeps its own in its own folder, %APPDATA%\${PRODUCT}."
+        StrCpy $2 "No child's album is touched: each account keeps its own in its own folder,$\r$\n%APPDATA%\${PRODUCT}"
     ${ElseIf} $AlbumBeside = 1
         !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "The child's album stays, unless you tick the box."
         StrCpy $1 "${PRODUCT} will be removed from this computer: the program, its pictures and your shortcuts, from this folder:"
@@ -466,6 +545,11 @@ Function un.RemovePageLeave
             StrCpy $RemoveAlbum 0
         ${EndIf}
     ${EndIf}
+    ; The album may have been started while the page was up.
+    Call un.WaitForAlbumToClose
+    ${If} $0 <> 0
+        Abort
+    ${EndIf}
 FunctionEnd
 
 Section "-un.Program"
@@ -504,7 +588,7 @@ Section "-un.Folder"
     ${ElseIf} $RemoveAlbum = 1
         StrCpy $UnFinishText "${PRODUCT} and the child's album have been removed from this computer."
     ${ElseIf} $AlbumBeside = 1
-        StrCpy $UnFinishText "${PRODUCT} has been removed from this computer.$\r$\n$\r$\nThe child's album (the save2 folder and options2.dta) is kept in$\r$\n$AlbumFolder$\r$\n$\r$\nInstalling ${PRODUCT} there again brings it back as it was left."
+        StrCpy $UnFinishText "${PRODUCT} has been removed from this computer.$\r$\n$\r$\nThe child's album is kept in:$\r$\n$AlbumFolder$\r$\n$\r$\nIt is the save2 folder and options2.dta there. Installing ${PRODUCT} into that folder again brings it back as it was left."
     ${ElseIf} $AlbumFolder != ""
         StrCpy $UnFinishText "${PRODUCT} has been removed from this computer.$\r$\n$\r$\nThe child's album stays where ${PRODUCT} kept it, in your own folder:$\r$\n$AlbumFolder"
     ${Else}
