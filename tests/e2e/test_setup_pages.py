@@ -44,7 +44,7 @@ def running(prefix):
         return started[-1]
 
     yield run
-    if any(process.poll() is None for process in started) or windows("Plakora 2"):
+    if any(process.poll() is None for process in started) or windows(SETUP_CAPTION) or windows(UNINSTALL_CAPTION):
         prefix.run("wineserver", "-k", check=False)
     for process in started:
         process.wait(timeout=30)

@@ -110,6 +110,7 @@ def main():
     # 24 bits, bottom-up, no compression: what LoadImage reads on every Windows.
     made.save(args.out, format="BMP")
     if args.preview:
+        args.preview.parent.mkdir(parents=True, exist_ok=True)
         made.save(args.preview)
 
 

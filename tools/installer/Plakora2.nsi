@@ -522,10 +522,13 @@ Function un.RemovePage
     Pop $0
     ${NSD_CreateLabel} 0 0 100% 20u "$1"
     Pop $0
+    ; A folder's name is shown as it is: an & in it is no shortcut key.
     ${NSD_CreateLabel} 8u 22u -8u 18u "$INSTDIR"
     Pop $0
+    ${NSD_AddStyle} $0 ${SS_NOPREFIX}
     ${NSD_CreateLabel} 0 46u 100% 30u "$2"
     Pop $0
+    ${NSD_AddStyle} $0 ${SS_NOPREFIX}
     ${If} $AlbumBeside = 1
         ${NSD_CreateCheckbox} 0 80u 100% 12u "&Also remove the child's album. Its pages cannot be brought back."
         Pop $RemovePage.Box
