@@ -9,7 +9,6 @@ refused.
 The tests follow one another through one computer, as in test_install.py."""
 
 import contextlib
-import os
 import subprocess
 import time
 from pathlib import Path
@@ -17,14 +16,16 @@ from pathlib import Path
 import pytest
 
 from album import Art, open_album, read_page, stick_first_sticker, wait_for_page
-from plakora import WINE_RUN, wait_until, xdotool
+from plakora import wait_until, xdotool
 # The module's own prefix comes from the same fixture.
 from test_install import PROGRAM_FILES, SETUP, InstalledPlakora, prefix, read_shortcut  # noqa: F401
+import wizard
 
 DOG = 0
 STUCK_AT = (420, 260)
 # The exit code of a setup that refuses to install over the other kind.
 REFUSED = 2
+UNINSTALL_CAPTION = "Plakora 2 Uninstall"
 
 
 class AccountPlakora(InstalledPlakora):
@@ -118,27 +119,28 @@ def test_the_uninstaller_for_everyone_asks_nothing_about_albums_removes_the_prog
     kept = files_below(album)
     folder = installed.install_folder(everyone=True)
 
-    # With its pages: the first one's button removes it, with no page about
-    # an album in between.
-    def windows():
-        return xdotool("search", "--onlyvisible", "--name", "^Plakora 2 Uninstall", check=False).split()
-
-    uninstaller = subprocess.Popen([WINE_RUN, str(folder / "Uninstall.exe")],
-                                   env={**os.environ, **installed.environment},
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # With its pages: the first one's button removes it; it says that the
+    # albums stay and has no box to remove one.
+    uninstaller = installed.start(folder / "Uninstall.exe")
     try:
-        window = wait_until(windows, 30, what="the uninstaller")[0]
+        page = wizard.wait_for(UNINSTALL_CAPTION, "Remove Plakora 2")
+        texts = page.texts()
+        assert any(t.startswith("No child's album is touched: each account keeps its own") for t in texts), texts
+        assert not [c for c in page.controls() if c.visible and c.text.startswith("&Also remove")]
         time.sleep(1)
-        xdotool("windowfocus", "--sync", window, check=False)
+        xdotool("windowfocus", "--sync", page.window, check=False)
         xdotool("key", "Return")
         wait_until(lambda: not folder.exists(), 30, what="the program folder to go")
-        # Its last page closes it.
-        xdotool("windowfocus", "--sync", window, check=False)
+        # Its last page says where the albums are and closes it.
+        finish = wizard.wait_for(UNINSTALL_CAPTION, "Plakora 2 has been removed")
+        assert any("Every child's album stays in their own account, in %APPDATA%\\Plakora 2" in t
+                   for t in finish.texts()), finish.texts()
+        xdotool("windowfocus", "--sync", finish.window, check=False)
         xdotool("key", "Return")
         installed.settle()
     finally:
         # One left on a page would hold the prefix from the tests after.
-        if windows():
+        if wizard.windows(UNINSTALL_CAPTION):
             installed.run("wineserver", "-k", check=False)
         uninstaller.wait(timeout=30)
 

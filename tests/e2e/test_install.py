@@ -82,6 +82,12 @@ class Prefix:
     def wine(self, *args, **options):
         return self.run(WINE_RUN, *map(str, args), **options)
 
+    def start(self, *args):
+        """A command that runs beside the test, as a parent's double click
+        starts it: the process, to wait for or end."""
+        return subprocess.Popen([WINE_RUN, *map(str, args)], env={**os.environ, **self.environment},
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     def settle(self):
         """Waits until every process of the prefix has ended: an uninstaller
         copies itself away and goes on after the first one returns."""
@@ -91,6 +97,11 @@ class Prefix:
         path = PureWindowsPath(windows)
         assert path.drive.upper() == "C:", windows
         return Path(self.environment["WINEPREFIX"], "drive_c", *path.parts[1:])
+
+    def windows_path(self, unix):
+        """The C: path of a file in the prefix's drive."""
+        relative = Path(unix).relative_to(Path(self.environment["WINEPREFIX"], "drive_c"))
+        return str(PureWindowsPath("C:\\", *relative.parts))
 
     def user_folder(self):
         users = [p for p in (Path(self.environment["WINEPREFIX"]) / "drive_c" / "users").iterdir()

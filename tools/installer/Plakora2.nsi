@@ -1,6 +1,8 @@
 ; The setup program for Plakora 2, built by makensis from the finished dist
 ; folder:
-;   makensis -DDIST=<dist folder> -DICON=<Plakora2.ico> -DOUTFILE=<setup.exe> Plakora2.nsi
+;   makensis -DDIST=<dist folder> -DICON=<Plakora2.ico> -DPICTURE=<164 x 314 BMP>
+;            -DOUTFILE=<setup.exe> Plakora2.nsi
+; (the picture from tools/art/make_setup_picture.py).
 ; It installs in one of two ways, chosen on a page of its own or with a
 ; switch:
 ; - just for me: into the user's own programs folder, with the user's
@@ -15,6 +17,11 @@
 ;
 ; Silently: /S /CurrentUser or /S /AllUsers, and /D=<folder> last for another
 ; folder. /S alone takes what the page would have chosen.
+;
+; Neither the setup program nor the uninstaller changes anything while the
+; album is open: its program files are in use and its pages are being
+; written. By hand they ask for it to be closed; silently they give it a few
+; seconds to end and then stop with EXIT_ALBUM_OPEN.
 
 Unicode true
 ; Quick to make on every build; the download stays small.
@@ -24,8 +31,8 @@ SetCompressor /SOLID zlib
 ; when everyone is chosen.
 RequestExecutionLevel user
 
-!ifndef DIST | ICON | OUTFILE
-    !error "DIST, ICON and OUTFILE must be given with -D"
+!ifndef DIST | ICON | PICTURE | OUTFILE
+    !error "DIST, ICON, PICTURE and OUTFILE must be given with -D"
 !endif
 
 !define PRODUCT "Plakora 2"
@@ -38,6 +45,17 @@ RequestExecutionLevel user
 ; Exit codes of a setup or uninstall that is refused, for deployment tools.
 !define EXIT_REFUSED 2
 !define EXIT_NEEDS_ADMINISTRATOR 3
+!define EXIT_ALBUM_OPEN 4
+
+; The album's single-instance mutex, its main window's class name and suffix
+; joined (app/WinMain.cpp): there while a copy of the album runs in this
+; session, until its process has ended.
+!define ALBUM_MUTEX "PlakoraClass2S-da53eb86-944c-4140-a41f-2de198e2a5a8"
+; A silent run looks every half second, this many times: the album takes a
+; few seconds to end after its goodbye screen.
+!define ALBUM_WAIT_STEPS 30
+!define SYNCHRONIZE 0x00100000
+!define ERROR_ACCESS_DENIED 5
 
 !include MUI2.nsh
 !include FileFunc.nsh
@@ -46,7 +64,7 @@ RequestExecutionLevel user
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
-BrandingText "${PRODUCT} ${VERSION}"
+BrandingText "${PRODUCT}, version ${VERSION}"
 
 VIProductVersion 2.0.0.0
 VIFileVersion 2.0.0.0
@@ -71,12 +89,26 @@ Var Elevated
 Var FinishText
 Var ChoicePage.JustForMe
 Var ChoicePage.Everyone
+; The uninstaller's: where the album of this install is ("" for everyone or
+; when none was made), 1 when it is beside the program, where the box can
+; remove it, and 1 when the box was ticked.
+Var AlbumFolder
+Var AlbumBeside
+Var RemoveAlbum
+Var RemovePage.Box
+Var UnFinishText
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${PICTURE}"
 !define MUI_ABORTWARNING
+!define MUI_WELCOMEPAGE_TITLE "Welcome to ${PRODUCT}"
 !define MUI_WELCOMEPAGE_TEXT "This will put ${PRODUCT}, a sticker album for young children, on this computer.$\r$\n$\r$\nYou can install it just for yourself, with no administrator needed, or for everyone who uses this computer. Installing it again keeps every child's album."
+!define MUI_FINISHPAGE_TITLE "${PRODUCT} is installed"
 !define MUI_FINISHPAGE_TEXT "$FinishText"
+; Room above the box for the folder's name on a line of its own.
+!define MUI_FINISHPAGE_TEXT_LARGE
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
@@ -85,26 +117,28 @@ Var ChoicePage.Everyone
 !insertmacro MUI_PAGE_WELCOME
 ; Not an agreement: the pictures and lettering come from other people's work
 ; under these licences.
-!define MUI_LICENSEPAGE_TEXT_TOP "${PRODUCT} is made with pictures and lettering from other people's work, under these licences."
+!define MUI_PAGE_HEADER_TEXT "Credits and licences"
+!define MUI_PAGE_HEADER_SUBTEXT "Whose work the pictures and lettering of ${PRODUCT} come from."
+!define MUI_LICENSEPAGE_TEXT_TOP "There is nothing to agree to: these are the licences of that work."
 !define MUI_LICENSEPAGE_TEXT_BOTTOM " "
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenElevated
 !insertmacro MUI_PAGE_LICENSE "${DIST}/Licences.txt"
 Page custom ChoicePage ChoicePageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW DirectoryPageShow
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryPageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW FinishPageShow
 !insertmacro MUI_PAGE_FINISH
 
-!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ConfirmPageShow
-!insertmacro MUI_UNPAGE_CONFIRM
-!define MUI_COMPONENTSPAGE_NODESC
-!define MUI_COMPONENTSPAGE_TEXT_TOP "${PRODUCT} will be removed from this computer. The child's album (the save2 folder and options2.dta) is kept for another install unless you tick the box below."
-!define MUI_COMPONENTSPAGE_TEXT_COMPLIST " "
-!define MUI_PAGE_CUSTOMFUNCTION_PRE un.SkipForEveryone
-!insertmacro MUI_UNPAGE_COMPONENTS
+; One page says what goes and where the album stays, with the box to
+; remove it too; the last one says where it was kept.
+UninstPage custom un.RemovePage un.RemovePageLeave
 !insertmacro MUI_UNPAGE_INSTFILES
+!define MUI_FINISHPAGE_TITLE "${PRODUCT} has been removed"
+!define MUI_FINISHPAGE_TEXT "$UnFinishText"
+!insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "English"
 
@@ -147,6 +181,45 @@ Page custom ChoicePage ChoicePageLeave
         SetShellVarContext current
     ${EndIf}
 !macroend
+
+; The album's check, once for the setup program and once, with "un.", for
+; the uninstaller. WHAT ends the question put to the parent.
+!macro ALBUM_CHECK UN WHAT
+    ; $0 is 1 while a copy of the album runs in this session, else 0. A mutex
+    ; made by a process this one may not open is there all the same.
+    Function ${UN}IsAlbumOpen
+        System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${ALBUM_MUTEX}") i .r0 ?e'
+        Pop $1
+        ${If} $0 <> 0
+            System::Call 'kernel32::CloseHandle(i r0)'
+            StrCpy $0 1
+        ${ElseIf} $1 = ${ERROR_ACCESS_DENIED}
+            StrCpy $0 1
+        ${EndIf}
+    FunctionEnd
+
+    ; $0 is 0 once no album is open. By hand the parent is asked to close it
+    ; as often as they choose Retry; silently it is given a few seconds to
+    ; end. Otherwise $0 is 1, and nothing has been changed.
+    Function ${UN}WaitForAlbumToClose
+        StrCpy $2 0
+        Call ${UN}IsAlbumOpen
+        ${DoWhile} $0 = 1
+            ${If} ${Silent}
+                ${If} $2 >= ${ALBUM_WAIT_STEPS}
+                    Return
+                ${EndIf}
+                IntOp $2 $2 + 1
+                Sleep 500
+            ${ElseIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is open on this computer. Close it first, so that it can be ${WHAT}, then choose Retry.$\r$\n$\r$\nTo close it: bring it up from the taskbar, press Alt+F4 (or its red door at the top left), then the waving hand at the bottom. It takes a few seconds to end." IDCANCEL`
+                Return
+            ${EndIf}
+            Call ${UN}IsAlbumOpen
+        ${Loop}
+    FunctionEnd
+!macroend
+!insertmacro ALBUM_CHECK "" "installed"
+!insertmacro ALBUM_CHECK "un." "removed"
 
 Function .onInit
     !insertmacro READ_RIGHTS
@@ -192,6 +265,12 @@ Function .onInit
     ${AndIf} $Administrator = 0
         ; Asked for and not given: never ask again from here.
         !insertmacro REFUSE ${EXIT_NEEDS_ADMINISTRATOR} "Installing ${PRODUCT} for everyone on this computer needs an administrator."
+    ${EndIf}
+
+    Call WaitForAlbumToClose
+    ${If} $0 <> 0
+        SetErrorLevel ${EXIT_ALBUM_OPEN}
+        Quit
     ${EndIf}
 FunctionEnd
 
@@ -299,6 +378,15 @@ Function DirectoryPageShow
     ${EndIf}
 FunctionEnd
 
+; The last page before the files change: the album may have been started
+; while the parent read the earlier ones.
+Function DirectoryPageLeave
+    Call WaitForAlbumToClose
+    ${If} $0 <> 0
+        Abort
+    ${EndIf}
+FunctionEnd
+
 Function FinishPageShow
     ${If} $AllUsers = 1
         ; Started from here it would run with the setup's administrator
@@ -343,7 +431,7 @@ Section "-Program"
     ${If} $AllUsers = 1
         StrCpy $FinishText "${PRODUCT} is installed for everyone on this computer, with a shortcut in the Start menu and on the desktop.$\r$\n$\r$\nEach account keeps an album of its own: every child who logs on to this computer finds their own."
     ${Else}
-        StrCpy $FinishText "${PRODUCT} is installed for you, with a shortcut in the Start menu and on the desktop.$\r$\n$\r$\nThe child's album is kept in the program's folder."
+        StrCpy $FinishText "${PRODUCT} is installed for you, with a shortcut in the Start menu and on the desktop.$\r$\n$\r$\nThe child's album is kept in the program's folder,$\r$\n$INSTDIR"
     ${EndIf}
 SectionEnd
 
@@ -378,21 +466,91 @@ Function un.onInit
         ${EndIf}
         Quit
     ${EndIf}
+
+    Call un.WaitForAlbumToClose
+    ${If} $0 <> 0
+        SetErrorLevel ${EXIT_ALBUM_OPEN}
+        Quit
+    ${EndIf}
+    Call un.FindAlbum
 FunctionEnd
 
-Function un.ConfirmPageShow
+; Where this install's album is, as the program chose it: beside the
+; program where it could write its folder, else in the account's roaming
+; folder. The albums of an install for everyone are in each account's own
+; folder, which is no uninstaller's to look at.
+Function un.FindAlbum
+    StrCpy $AlbumFolder ""
+    StrCpy $AlbumBeside 0
+    StrCpy $RemoveAlbum 0
     ${If} $AllUsers = 1
-        SendMessage $mui.UnConfirmPage.Text ${WM_SETTEXT} 0 "STR:${PRODUCT} will be removed from this computer for everyone, from the folder below. No child's album is touched: each account keeps its own in its own folder."
-        ; With no album to ask about this page is the last before the removal.
-        GetDlgItem $0 $HWNDPARENT 1
-        SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^UninstallBtn)"
+        Return
+    ${EndIf}
+    ${If} ${FileExists} "$INSTDIR\save2\*.*"
+        StrCpy $AlbumBeside 1
+    ${ElseIf} ${FileExists} "$INSTDIR\options2.dta"
+        StrCpy $AlbumBeside 1
+    ${EndIf}
+    ${If} $AlbumBeside = 1
+        StrCpy $AlbumFolder "$INSTDIR"
+    ${ElseIf} ${FileExists} "$APPDATA\${PRODUCT}\save2\*.*"
+        StrCpy $AlbumFolder "$APPDATA\${PRODUCT}"
     ${EndIf}
 FunctionEnd
 
-; The albums of an install for everyone are in each account's own folder,
-; which is no uninstaller's to offer.
-Function un.SkipForEveryone
+Function un.RemovePage
+    Call un.FindAlbum
     ${If} $AllUsers = 1
+        !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "For everyone on this computer. Every child's album stays."
+        StrCpy $1 "${PRODUCT} will be removed for everyone on this computer: the program, its pictures and the shortcuts every account shows, from this folder:"
+        StrCpy $2 "No child's album is touched: each account keeps its own in its own folder,$\r$\n%APPDATA%\${PRODUCT}"
+    ${ElseIf} $AlbumBeside = 1
+        !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "The child's album stays, unless you tick the box."
+        StrCpy $1 "${PRODUCT} will be removed from this computer: the program, its pictures and your shortcuts, from this folder:"
+        StrCpy $2 "The child's album (its pages, in save2, and options2.dta) stays in that folder, so that installing ${PRODUCT} there again brings it back as it was left."
+    ${ElseIf} $AlbumFolder != ""
+        !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "The child's album stays."
+        StrCpy $1 "${PRODUCT} will be removed from this computer: the program, its pictures and your shortcuts, from this folder:"
+        StrCpy $2 "The child's album stays where ${PRODUCT} kept it, in your own folder:$\r$\n$AlbumFolder"
+    ${Else}
+        !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "No album was made with it."
+        StrCpy $1 "${PRODUCT} will be removed from this computer: the program, its pictures and your shortcuts, from this folder:"
+        StrCpy $2 "No album was made with this install, so there is nothing of the child's to keep."
+    ${EndIf}
+
+    nsDialogs::Create 1018
+    Pop $0
+    ${NSD_CreateLabel} 0 0 100% 20u "$1"
+    Pop $0
+    ; A folder's name is shown as it is: an & in it is no shortcut key.
+    ${NSD_CreateLabel} 8u 22u -8u 18u "$INSTDIR"
+    Pop $0
+    ${NSD_AddStyle} $0 ${SS_NOPREFIX}
+    ${NSD_CreateLabel} 0 46u 100% 30u "$2"
+    Pop $0
+    ${NSD_AddStyle} $0 ${SS_NOPREFIX}
+    ${If} $AlbumBeside = 1
+        ${NSD_CreateCheckbox} 0 80u 100% 12u "&Also remove the child's album. Its pages cannot be brought back."
+        Pop $RemovePage.Box
+    ${EndIf}
+    ; The last page before the removal.
+    GetDlgItem $0 $HWNDPARENT 1
+    SendMessage $0 ${WM_SETTEXT} 0 "STR:$(^UninstallBtn)"
+    nsDialogs::Show
+FunctionEnd
+
+Function un.RemovePageLeave
+    ${If} $AlbumBeside = 1
+        ${NSD_GetState} $RemovePage.Box $0
+        ${If} $0 = ${BST_CHECKED}
+            StrCpy $RemoveAlbum 1
+        ${Else}
+            StrCpy $RemoveAlbum 0
+        ${EndIf}
+    ${EndIf}
+    ; The album may have been started while the page was up.
+    Call un.WaitForAlbumToClose
+    ${If} $0 <> 0
         Abort
     ${EndIf}
 FunctionEnd
@@ -414,15 +572,29 @@ Section "-un.Program"
     Delete "$INSTDIR\${UNINSTALLER}"
 SectionEnd
 
-; Not ticked unless the parent ticks it, and never in a silent uninstall or
-; one for everyone.
-Section /o "un.Also remove the child's album and hint settings" RemoveAlbum
-    RMDir /r "$INSTDIR\save2"
-    Delete "$INSTDIR\options2.dta"
+; Only when the parent ticked the box: never in a silent uninstall or one
+; for everyone.
+Section "-un.Album"
+    ${If} $RemoveAlbum = 1
+        RMDir /r "$INSTDIR\save2"
+        Delete "$INSTDIR\options2.dta"
+    ${EndIf}
 SectionEnd
 
 Section "-un.Folder"
     ; Only when nothing is left in it, so a kept album keeps its folder.
     SetOutPath "$TEMP"
     RMDir "$INSTDIR"
+
+    ${If} $AllUsers = 1
+        StrCpy $UnFinishText "${PRODUCT} has been removed for everyone on this computer.$\r$\n$\r$\nEvery child's album stays in their own account, in %APPDATA%\${PRODUCT}: installing ${PRODUCT} for everyone again brings each one back."
+    ${ElseIf} $RemoveAlbum = 1
+        StrCpy $UnFinishText "${PRODUCT} and the child's album have been removed from this computer."
+    ${ElseIf} $AlbumBeside = 1
+        StrCpy $UnFinishText "${PRODUCT} has been removed from this computer.$\r$\n$\r$\nThe child's album is kept in:$\r$\n$AlbumFolder$\r$\n$\r$\nIt is the save2 folder and options2.dta there. Installing ${PRODUCT} into that folder again brings it back as it was left."
+    ${ElseIf} $AlbumFolder != ""
+        StrCpy $UnFinishText "${PRODUCT} has been removed from this computer.$\r$\n$\r$\nThe child's album stays where ${PRODUCT} kept it, in your own folder:$\r$\n$AlbumFolder"
+    ${Else}
+        StrCpy $UnFinishText "${PRODUCT} has been removed from this computer."
+    ${EndIf}
 SectionEnd
