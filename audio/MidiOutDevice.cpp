@@ -2,7 +2,7 @@
 
 CMidiOutDevice::~CMidiOutDevice()
 {
-    Close();
+    CMidiOutDevice::Close();
 }
 
 int CMidiOutDevice::DeviceCount() const

@@ -4,7 +4,7 @@
 
 CMultimediaTimer::~CMultimediaTimer()
 {
-    Stop();
+    CMultimediaTimer::Stop();
 }
 
 UINT CMultimediaTimer::MinimumPeriod()

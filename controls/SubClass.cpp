@@ -117,10 +117,10 @@ bool CSubClass::SetWindowOfKind(HWND window, Map& map, WNDPROC procedure)
     return true;
 }
 
-CStartButtonSub::~CStartButtonSub() { SetWindow(nullptr); }
-CToolButtonSub::~CToolButtonSub() { SetWindow(nullptr); }
-CTabButtonSub::~CTabButtonSub() { SetWindow(nullptr); }
-CPaletteButtonSub::~CPaletteButtonSub() { SetWindow(nullptr); }
+CStartButtonSub::~CStartButtonSub() { CStartButtonSub::SetWindow(nullptr); }
+CToolButtonSub::~CToolButtonSub() { CToolButtonSub::SetWindow(nullptr); }
+CTabButtonSub::~CTabButtonSub() { CTabButtonSub::SetWindow(nullptr); }
+CPaletteButtonSub::~CPaletteButtonSub() { CPaletteButtonSub::SetWindow(nullptr); }
 
 bool CStartButtonSub::SetWindow(HWND window) { return SetWindowOfKind(window, g_startButtonMap, StartButtonProc); }
 bool CToolButtonSub::SetWindow(HWND window) { return SetWindowOfKind(window, g_toolButtonMap, ToolButtonProc); }

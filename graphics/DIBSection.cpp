@@ -36,7 +36,7 @@ DWORD BytesLeft(CFileBase& file)
 
 CDIBSection::~CDIBSection()
 {
-    Free();
+    CDIBSection::Free();
 }
 
 const BITMAPINFOHEADER* CDIBSection::GetHeader() const
