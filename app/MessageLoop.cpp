@@ -29,7 +29,7 @@ void MakeRequestedTestFault()
         // compiler, which would put a trap instruction in place of the write,
         // and a volatile write is never dropped as a write to no object.
         volatile int* volatile nowhere = nullptr;
-        *nowhere = 1;
+        *nowhere = 1;  // NOLINT(clang-analyzer-core.NullDereference): the fault the test switch asks for
         break;
     }
     case kTestUncaughtException:
