@@ -12,8 +12,10 @@ set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_C_COMPILER_TARGET   ${TOOLCHAIN_PREFIX})
 set(CMAKE_CXX_COMPILER_TARGET ${TOOLCHAIN_PREFIX})
 set(CMAKE_RC_COMPILER  ${TOOLCHAIN_PREFIX}-windres)
-set(CMAKE_AR     /usr/bin/llvm-ar)
-set(CMAKE_RANLIB /usr/bin/llvm-ranlib)
+# The archiver of the mingw binutils, as in the GCC build; lld reads its
+# archives.
+find_program(CMAKE_AR     ${TOOLCHAIN_PREFIX}-ar REQUIRED)
+find_program(CMAKE_RANLIB ${TOOLCHAIN_PREFIX}-ranlib REQUIRED)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${TOOLCHAIN_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
