@@ -60,15 +60,32 @@ set(CMAKE_CXX_FLAGS_INIT "-nostdinc ${_plakora_cxx_includes} ${_plakora_system_i
 # build) and the mingw-w64 runtime, with winpthread, which the posix
 # libstdc++ calls and which clang's driver does not add. lld takes archives
 # in any order, so winpthread may come before the libraries that need it.
+#
+# The start files are GCC's too. This GCC unwinds exceptions by DWARF frame
+# tables, which its crtbegin.o registers when the program starts; the
+# crtbegin.o that clang's driver would take from the mingw-w64 runtime
+# registers none, and every throw then ends the program. crtbegin.o has to
+# come before our objects; lld puts crtend.o's end of the table last.
+#
 # The compile flags above reach the link line too, where -nostdinc means
 # nothing and clang would say so on every link.
-execute_process(
-    COMMAND ${TOOLCHAIN_PREFIX}-g++-posix -print-libgcc-file-name
-    OUTPUT_VARIABLE _plakora_libgcc OUTPUT_STRIP_TRAILING_WHITESPACE
-    COMMAND_ERROR_IS_FATAL ANY)
-get_filename_component(_plakora_gcc_libs "${_plakora_libgcc}" DIRECTORY)
+set(_plakora_start_files "")
+foreach(_file crt2.o crtbegin.o crtend.o)
+    execute_process(
+        COMMAND ${TOOLCHAIN_PREFIX}-g++-posix -print-file-name=${_file}
+        OUTPUT_VARIABLE _path OUTPUT_STRIP_TRAILING_WHITESPACE
+        COMMAND_ERROR_IS_FATAL ANY)
+    get_filename_component(_path "${_path}" ABSOLUTE)
+    if(NOT EXISTS "${_path}")
+        message(FATAL_ERROR "${TOOLCHAIN_PREFIX}-g++-posix has no ${_file}")
+    endif()
+    string(APPEND _plakora_start_files " ${_path}")
+    if(_file STREQUAL "crtbegin.o")
+        get_filename_component(_plakora_gcc_libs "${_path}" DIRECTORY)
+    endif()
+endforeach()
 set(CMAKE_EXE_LINKER_FLAGS_INIT
-    "-fuse-ld=lld -static -static-libgcc -static-libstdc++ -L${_plakora_gcc_libs} -lpthread -Wno-unused-command-line-argument")
+    "-fuse-ld=lld -static -static-libgcc -static-libstdc++ -nostartfiles${_plakora_start_files} -L${_plakora_gcc_libs} -lpthread -Wno-unused-command-line-argument")
 
 get_filename_component(_plakora_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${_plakora_root}/tools/wine-run")
