@@ -38,7 +38,6 @@ execute_process(COMMAND clang -print-resource-dir
     OUTPUT_VARIABLE _plakora_clang_resources OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
 set(_plakora_cxx_includes "")
-set(_plakora_c_includes "")
 foreach(_dir IN LISTS _plakora_gcc_search)
     string(STRIP "${_dir}" _dir)
     get_filename_component(_dir "${_dir}" ABSOLUTE)
