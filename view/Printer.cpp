@@ -3,7 +3,6 @@
 #include "base/Log.h"
 #include "base/ModalScope.h"
 
-
 static_assert(sizeof(PRINTDLGA) == 66, "the print dialog record is 66 bytes on 32-bit Windows");
 static_assert(sizeof(DOCINFOA) == 20, "the document record is 20 bytes on 32-bit Windows");
 
