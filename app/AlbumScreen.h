@@ -17,6 +17,9 @@
 class CAlbumScreen : public CScreen, public CHandScreen, public CButtonScreenLink
 {
 public:
+    CAlbumScreen() = default;
+    CAlbumScreen(const CAlbumScreen&) = delete;
+    CAlbumScreen& operator=(const CAlbumScreen&) = delete;
     ~CAlbumScreen() override;
     void LoadArt(HWND mainWindow) override;
     void Paint(HDC dc) override;

@@ -4,7 +4,7 @@
 
 CWindow::CWindow(WNDPROC windowProc, const char* className, const char* title, HINSTANCE instance,
                  int showCommand, int largeIcon, int smallIcon, int width, int height, DWORD style)
-    : m_hInstance(nullptr)
+    : m_hInstance(instance)
 {
     m_template.SetClassDefaults(windowProc, className, instance);
     m_template.windowClass.hIcon = ::LoadIconA(instance, MAKEINTRESOURCEA(largeIcon));
@@ -22,7 +22,6 @@ CWindow::CWindow(WNDPROC windowProc, const char* className, const char* title, H
     m_template.Register();
     m_template.Create(title);
 
-    m_hInstance = instance;
     if (m_template.hWnd != nullptr)
         ::ShowWindow(m_template.hWnd, showCommand);
 }

@@ -29,6 +29,8 @@ class CApplication : public CWindow
 public:
     CApplication(WNDPROC windowProc, const char* className, const char* title, HINSTANCE instance,
                  int showCommand, int largeIcon, int smallIcon, int width, int height, DWORD style);
+    CApplication(const CApplication&) = delete;
+    CApplication& operator=(const CApplication&) = delete;
     ~CApplication() override;
 
 private:

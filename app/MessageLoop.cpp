@@ -30,7 +30,7 @@ void MakeRequestedTestFault()
         // and a volatile write is never dropped as a write to no object.
         volatile int* volatile nowhere = nullptr;
         // cppcheck-suppress nullPointer ; the write through null is the fault asked for
-        *nowhere = 1;
+        *nowhere = 1;  // NOLINT(clang-analyzer-core.NullDereference): the fault the test switch asks for
         break;
     }
     case kTestUncaughtException:

@@ -41,7 +41,8 @@ protected:
 // its grip, the middle, held on the page, and that is a step of the page's
 // history; only a sticker dragged from the palette and let go off the page
 // is gone, as if it had never been taken.
-class CPageHand : public CPageViewHost
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): final, so never deleted as anything else
+class CPageHand final : public CPageViewHost
 {
 public:
     enum Origin { kNothing, kPaletteClick, kPaletteDrag, kPeel };

@@ -10,12 +10,18 @@
 class CPlakoraDoc : public CAnimDoc
 {
 public:
+    CPlakoraDoc() = default;
+    CPlakoraDoc(const CPlakoraDoc&) = delete;
+    CPlakoraDoc& operator=(const CPlakoraDoc&) = delete;
     ~CPlakoraDoc() override;
 };
 
 class CPlakoraView : public CAnimView
 {
 public:
+    CPlakoraView() = default;
+    CPlakoraView(const CPlakoraView&) = delete;
+    CPlakoraView& operator=(const CPlakoraView&) = delete;
     ~CPlakoraView() override;
 };
 

@@ -2,7 +2,15 @@
 
 #include <string>
 
+// Every process that runs this .exe sees the same section, so a second copy
+// finds the first one's window. GCC marks the section shared itself; clang
+// has no such attribute, so its objects ask the linker to, as a directive.
+#if defined(__clang__)
+__asm__(".section .drectve\n\t.ascii \" -section:.shared,RWS\"\n\t.text");
+HWND g_hSharedMainWindow __attribute__((section(".shared"))) = nullptr;
+#else
 HWND g_hSharedMainWindow __attribute__((section(".shared"), shared)) = nullptr;
+#endif
 
 CSingleInstance g_singleInstance;
 

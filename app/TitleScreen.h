@@ -8,6 +8,9 @@
 class CTitleScreen : public CScreen
 {
 public:
+    CTitleScreen() = default;
+    CTitleScreen(const CTitleScreen&) = delete;
+    CTitleScreen& operator=(const CTitleScreen&) = delete;
     ~CTitleScreen() override;
     void LoadArt(HWND mainWindow) override;
     void Paint(HDC dc) override;

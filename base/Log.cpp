@@ -59,7 +59,7 @@ int WriteLog(const char* format, ...)
         return 0;
 
     std::fprintf(file, "%i:  ", stamp);
-    va_list args;
+    va_list args;  // NOLINT(cppcoreguidelines-init-variables): va_start sets it
     va_start(args, format);
     std::vfprintf(file, format, args);
     va_end(args);

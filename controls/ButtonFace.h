@@ -18,6 +18,9 @@ void LoadFace(CDIBCellSection& picture, const FaceDescriptor* descriptor, HWND m
 class CButtonFace : public CDIBCellSection, public ButtonStates
 {
 public:
+    CButtonFace() = default;
+    CButtonFace(const CButtonFace&) = delete;
+    CButtonFace& operator=(const CButtonFace&) = delete;
     ~CButtonFace() override;
 
     void SetDescriptor(const FaceDescriptor* descriptor);

@@ -77,6 +77,8 @@ class CStartButtons : public CButtonGroup
 {
 public:
     CStartButtons() : CButtonGroup(kFaceCount, kWindowCount) {}
+    CStartButtons(const CStartButtons&) = delete;
+    CStartButtons& operator=(const CStartButtons&) = delete;
     ~CStartButtons() override;
     static const int kFaceCount = 1;
     static const int kWindowCount = 1;
@@ -89,6 +91,8 @@ class CToolButtons : public CButtonGroup
 {
 public:
     CToolButtons() : CButtonGroup(kFaceCount, kWindowCount) {}
+    CToolButtons(const CToolButtons&) = delete;
+    CToolButtons& operator=(const CToolButtons&) = delete;
     ~CToolButtons() override;
     static const int kFaceCount = 8;
     static const int kWindowCount = 8;
@@ -101,6 +105,8 @@ class CTabButtons : public CButtonGroup
 {
 public:
     CTabButtons() : CButtonGroup(kFaceCount, kWindowCount) {}
+    CTabButtons(const CTabButtons&) = delete;
+    CTabButtons& operator=(const CTabButtons&) = delete;
     ~CTabButtons() override;
     static const int kFaceCount = 8;
     static const int kWindowCount = 8;
@@ -113,6 +119,8 @@ class CPaletteButtons : public CButtonGroup
 {
 public:
     CPaletteButtons() : CButtonGroup(kFaceCount, kWindowCount) {}
+    CPaletteButtons(const CPaletteButtons&) = delete;
+    CPaletteButtons& operator=(const CPaletteButtons&) = delete;
     ~CPaletteButtons() override;
     static const int kFaceCount = 224;
     static const int kWindowCount = 28;

@@ -51,6 +51,9 @@ protected:
 class CStartButtonSub : public CSubClass
 {
 public:
+    CStartButtonSub() = default;
+    CStartButtonSub(const CStartButtonSub&) = delete;
+    CStartButtonSub& operator=(const CStartButtonSub&) = delete;
     ~CStartButtonSub() override;
     bool SetWindow(HWND window) override;
 };
@@ -58,6 +61,9 @@ public:
 class CToolButtonSub : public CSubClass
 {
 public:
+    CToolButtonSub() = default;
+    CToolButtonSub(const CToolButtonSub&) = delete;
+    CToolButtonSub& operator=(const CToolButtonSub&) = delete;
     ~CToolButtonSub() override;
     bool SetWindow(HWND window) override;
 };
@@ -65,6 +71,9 @@ public:
 class CTabButtonSub : public CSubClass
 {
 public:
+    CTabButtonSub() = default;
+    CTabButtonSub(const CTabButtonSub&) = delete;
+    CTabButtonSub& operator=(const CTabButtonSub&) = delete;
     ~CTabButtonSub() override;
     bool SetWindow(HWND window) override;
 };
@@ -72,6 +81,9 @@ public:
 class CPaletteButtonSub : public CSubClass
 {
 public:
+    CPaletteButtonSub() = default;
+    CPaletteButtonSub(const CPaletteButtonSub&) = delete;
+    CPaletteButtonSub& operator=(const CPaletteButtonSub&) = delete;
     ~CPaletteButtonSub() override;
     bool SetWindow(HWND window) override;
 };

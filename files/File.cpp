@@ -126,7 +126,7 @@ bool CFile::Write(const void* buffer, DWORD count, DWORD* countWritten)
 bool CFile::Seek(LONG offset, int origin)
 {
     // Worked out in 64 bits so that no offset can wrap round into range.
-    long long target;
+    long long target = 0;
     switch (origin) {
     case 0: target = offset; break;
     case 1: target = static_cast<long long>(m_position) + offset; break;

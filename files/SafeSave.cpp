@@ -38,7 +38,7 @@ bool CanCreate(const std::string& path, DWORD& error)
 std::string UsableTemporaryPath(const std::string& fullPath, DWORD& error)
 {
     for (int index = 0; index < CSafeSave::kTemporaryNames; ++index) {
-        const std::string path = CSafeSave::TemporaryPathFor(fullPath, index);
+        std::string path = CSafeSave::TemporaryPathFor(fullPath, index);
         RemoveLeftover(path);
         if (CanCreate(path, error))
             return path;

@@ -52,6 +52,9 @@ private:
 class CDIBCellSection : public CDIBSection
 {
 public:
+    CDIBCellSection() = default;
+    CDIBCellSection(const CDIBCellSection&) = delete;
+    CDIBCellSection& operator=(const CDIBCellSection&) = delete;
     ~CDIBCellSection() override;
     // Draws cell `index` of the cell table at the point; false when there
     // is no table or no such cell.

@@ -12,6 +12,8 @@ public:
     // At 0, 0 with one frame the size of the current image; the caller loads
     // the image and then sets the columns and rows.
     CFrameSprite(int32_t serial, int32_t number);
+    CFrameSprite(const CFrameSprite&) = delete;
+    CFrameSprite& operator=(const CFrameSprite&) = delete;
 
     ~CFrameSprite() override;
     RECT GetRect() const override;

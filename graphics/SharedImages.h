@@ -16,6 +16,7 @@ public:
     explicit CSharedImages(size_t limit) : m_limit(limit) {}
     CSharedImages(const CSharedImages&) = delete;
     CSharedImages& operator=(const CSharedImages&) = delete;
+    ~CSharedImages() = default;
 
     // None, logged as CKeyedImage::Read does, when the file cannot be read.
     std::shared_ptr<const CKeyedImage> Get(const char* relativeName, DWORD colourKey);

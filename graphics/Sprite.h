@@ -36,6 +36,8 @@ public:
     CSprite(int32_t serial, int32_t number, const POINT* position);
     // A holder for values read from elsewhere.
     CSprite();
+    CSprite(const CSprite&) = delete;
+    CSprite& operator=(const CSprite&) = delete;
 
     ~CSprite() override;
     LONG Height() const override { return CPackedDIB::Height(); }

@@ -34,11 +34,11 @@ bool CAnimDocBase::SetBackground(HWND window, CPackedDIB* image)
     m_pBackground.reset(image);
     if (m_pView == nullptr) {
         WriteLog("CAnimView not available in CAnimDocBase::SetBackground");
-        m_pBackground.release();
+        static_cast<void>(m_pBackground.release());
         return false;
     }
     if (!m_pView->NewBackground(window, image)) {
-        m_pBackground.release();
+        static_cast<void>(m_pBackground.release());
         return false;
     }
     return true;
@@ -56,7 +56,7 @@ bool CAnimDocBase::SetOwnedBackground(HWND window, std::unique_ptr<CPackedDIB> i
 {
     if (!SetBackground(window, image.get()))
         return false;
-    image.release();
+    static_cast<void>(image.release());
     return true;
 }
 

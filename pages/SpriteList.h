@@ -11,7 +11,8 @@ class CSpriteList;
 
 // The observer of every sprite in a list: a change of layer restacks the
 // sprite, and every reported rectangle goes to the dirty-rectangle target.
-class CSpriteListObserver : public CSpriteObserver
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): final, so never deleted as anything else
+class CSpriteListObserver final : public CSpriteObserver
 {
 public:
     explicit CSpriteListObserver(CSpriteList& list) : m_list(list) {}

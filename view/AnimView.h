@@ -10,6 +10,8 @@ class CAnimView : public COffScreenBufferView
 {
 public:
     CAnimView() = default;
+    CAnimView(const CAnimView&) = delete;
+    CAnimView& operator=(const CAnimView&) = delete;
     ~CAnimView() override;
 
     void SetDocument(CAnimDocBase* document) { m_pDocument = document; }

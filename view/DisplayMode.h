@@ -17,6 +17,7 @@ public:
     explicit CDisplayMode(Factory factory = &CreateSystemDirectDraw);
     CDisplayMode(const CDisplayMode&) = delete;
     CDisplayMode& operator=(const CDisplayMode&) = delete;
+    ~CDisplayMode() = default;
 
     bool EnterDisplayMode(HWND window, DWORD width, DWORD height);
     void LeaveDisplayMode();

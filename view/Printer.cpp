@@ -3,8 +3,6 @@
 #include "base/Log.h"
 #include "base/ModalScope.h"
 
-#include <cstring>
-
 static_assert(sizeof(PRINTDLGA) == 66, "the print dialog record is 66 bytes on 32-bit Windows");
 static_assert(sizeof(DOCINFOA) == 20, "the document record is 20 bytes on 32-bit Windows");
 
@@ -37,8 +35,6 @@ CPrintSystem& CPrintSystem::Real()
 CPrinter::CPrinter(HWND owner, const char* documentName, COffScreenBufferView& view, CPrintSystem& system)
     : m_system(system)
 {
-    std::memset(&m_printDlg, 0, sizeof m_printDlg);
-    std::memset(&m_docInfo, 0, sizeof m_docInfo);
     WriteLog("CPrinter::CPrinter: Printer Dialog");
 
     HDC dc = GetPrinterDC(owner);

@@ -53,7 +53,7 @@ private:
     void PresetLandscape();
     void FreeDialogHandles();
 
-    PRINTDLGA m_printDlg;
-    DOCINFOA m_docInfo;
+    PRINTDLGA m_printDlg{};
+    DOCINFOA m_docInfo{};
     CPrintSystem& m_system;
 };

@@ -5,6 +5,8 @@ PLAKORA_PACKAGES=(
     # cross compiler and resource compiler
     g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
     cmake make
+    # the second compiler and clang-tidy, which check the code (tests/code)
+    clang lld clang-tidy
     # the per-user setup program
     nsis
     # running under Wine on a virtual display
