@@ -54,6 +54,7 @@ class CInArchive
 public:
     explicit CInArchive(const std::string& fullPath);
     CInArchive(const void* data, size_t size);
+    ~CInArchive() = default;
     CInArchive(const CInArchive&) = delete;
     CInArchive& operator=(const CInArchive&) = delete;
 

@@ -131,7 +131,7 @@ void CKeyedImage::Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG wid
     if (mirrored)
         return Mirrored().Blit(destination, destX, destY, width, height, sourceX, sourceY, false);
 
-    CopySpan span;
+    CopySpan span = {};
     if (m_rowRuns.empty() || destination.GetPixels() == nullptr ||
         !ClipCopy(*m_pImage, destination, destX, destY, width, height, sourceX, sourceY, span))
         return;

@@ -16,6 +16,7 @@ class CKeyedImage
 {
 public:
     CKeyedImage(std::unique_ptr<CPackedDIB> image, DWORD colourKey);
+    ~CKeyedImage() = default;
     CKeyedImage(const CKeyedImage&) = delete;
     CKeyedImage& operator=(const CKeyedImage&) = delete;
 

@@ -226,7 +226,7 @@ bool ClipCopy(const CPackedDIB& source, const CPackedDIB& destination, LONG dest
 void CPackedDIB::CopyRows(CPackedDIB* destination, LONG destX, LONG destY, LONG width, LONG height,
                           LONG sourceX, LONG sourceY, DWORD colourKey, bool mirrored) const
 {
-    CopySpan span;
+    CopySpan span = {};
     if (destination == nullptr || m_pPixels == nullptr || destination->m_pPixels == nullptr ||
         !ClipCopy(*this, *destination, destX, destY, width, height, sourceX, sourceY, span))
         return;

@@ -30,6 +30,8 @@ public:
 
     CAnimDoc() = default;
     ~CAnimDoc() override;
+    CAnimDoc(const CAnimDoc&) = delete;
+    CAnimDoc& operator=(const CAnimDoc&) = delete;
 
     // Gives the page its background and corner pieces (none when no table).
     // A background that cannot be read is replaced by a plain pale one of

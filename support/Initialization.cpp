@@ -35,16 +35,18 @@ void CInitialization::LoadOptions()
 {
     try {
         CInArchive archive(g_optionsPath);
-        DeSerialize(archive);
+        ReadOptionFlags(archive);
     } catch (...) {
-        SaveOptions();
+        // Called from the constructor too, where nothing is bound
+        // dynamically: this class's own save.
+        CInitialization::SaveOptions();
     }
 }
 
 void CInitialization::SaveOptions()
 {
     try {
-        CSafeSave::Write(g_optionsPath, [this](COutArchive& archive) { Serialize(archive); });
+        CSafeSave::Write(g_optionsPath, [](COutArchive& archive) { WriteOptionFlags(archive); });
     } catch (...) {
         // A file that cannot be written is dropped quietly; the flags in
         // memory still hold for this run.
