@@ -18,6 +18,7 @@
 #include "base/FileManager.h"
 #include "base/Guard.h"
 #include "base/ModalScope.h"
+#include "base/QuietHide.h"
 #include "support/Initialization.h"
 #include "base/Log.h"
 
@@ -209,6 +210,8 @@ void CMainHandler::OnClose(HWND hWnd)
     g_pageDocument.SwitchPage(CAnimDoc::kSame);
     MidiManager.CloseMIDI();
     g_albumScreen.FreePageWindow();
+    // Gone from the screen at once, not two seconds later under Wine.
+    HideQuietly(hWnd);
     ::DestroyWindow(hWnd);
 }
 
