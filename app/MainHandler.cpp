@@ -8,6 +8,7 @@
 #include "controls/BitmapDialog.h"
 #include "app/Messages.h"
 #include "app/ShellState.h"
+#include "app/SingleInstance.h"
 #include "app/TitleScreen.h"
 #include "controls/CommandIds.h"
 #include "controls/CursorSet.h"
@@ -207,6 +208,8 @@ void CMainHandler::OnClose(HWND hWnd)
     // whatever screen the program is on, with what was in hand stuck or gone.
     g_pageHand.EndCarry(CPageHand::kInterrupted);
     ShowBitmapDialog(hWnd, kEndingDialogLayout, QuitDialogProc, "EndingScrnDialogBkg");
+    // A copy started from here on waits for this one's end, then opens.
+    g_singleInstance.BeginEnding();
     g_pageDocument.SwitchPage(CAnimDoc::kSame);
     MidiManager.CloseMIDI();
     g_albumScreen.FreePageWindow();
