@@ -298,6 +298,9 @@ void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key)
         g_albumScreen.ToggleToolButton(hWnd, IDM_REMOVE);
         g_cursorSet.ApplyCursor();
         break;
+    case VK_ESCAPE:
+        g_pageHand.PutToolAway();
+        break;
     case 'Z':
         if (::GetKeyState(VK_CONTROL) < 0) {
             if (::GetKeyState(VK_SHIFT) < 0)
@@ -334,7 +337,7 @@ void CMainHandler::OnLButtonDown(HWND hWnd)
 {
     // A click on the frame ends a chosen tool.
     WriteLog("WM_LButtonDown");
-    g_pageHand.OnFrameClick();
+    g_pageHand.PutToolAway();
     ::SetCapture(hWnd);
 }
 
