@@ -4,6 +4,7 @@
 #include "app/Backdrop.h"
 #include "app/CommandHandler.h"
 #include "app/PageObjects.h"
+#include "app/PagePicture.h"
 #include "audio/MidiManager.h"
 #include "controls/BitmapDialog.h"
 #include "app/Messages.h"
@@ -300,6 +301,10 @@ void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key)
         break;
     case VK_ESCAPE:
         g_pageHand.PutToolAway();
+        break;
+    case 'S':
+        if (::GetKeyState(VK_CONTROL) < 0)
+            KeepPagePicture(hWnd);
         break;
     case 'Z':
         if (::GetKeyState(VK_CONTROL) < 0) {
