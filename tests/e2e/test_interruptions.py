@@ -192,11 +192,10 @@ def test_a_close_from_outside_waits_for_the_open_dialog_then_ends_normally(make_
     if second_launch == "after":
         launch_again()
     time.sleep(2.5)
-    # Still the same dialog, and no ending screen over it; the ending
-    # screen comes the moment it is closed.
+    # Still the same dialog, and no ending screen over it.
     if dialog == "information":
         assert bitmap_dialog()["rect"] == about["rect"]
-        copy.click(*button_middle(about))
+        close_face(copy, "AboutDialogBkg")
     else:
         assert bitmap_dialog() is None
         press_print_dialog("cancel")
@@ -213,7 +212,7 @@ def test_a_close_from_outside_during_a_hint_lets_the_sticker_come_and_saves_it(m
     hint = wait_for_face(copy, "NewStkrDialogBkg")
     probe("close")
     time.sleep(1)
-    copy.click(*button_middle(wait_for_face(copy, "NewStkrDialogBkg")))
+    close_face(copy, "NewStkrDialogBkg")
     close_face(copy, "EndingScrnDialogBkg")
     assert copy.wait_exit(30) == 0
     x, y = button_middle(hint)
