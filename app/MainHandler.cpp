@@ -33,6 +33,8 @@ namespace {
 
 const char kSaveFolder[] = "save2";
 const char kMissingFileText[] = "A file (%s) needed for Plakora is missing.";
+// WM_KEYDOWN's flag for a key that was down already: its auto-repeat.
+const LPARAM kKeyWasDown = 1 << 30;
 
 std::string MissingFileText(const std::string& path)
 {
@@ -93,7 +95,7 @@ static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         g_mainHandler.OnDrawItem(hWnd, static_cast<int>(wParam), reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return 1;
     case WM_KEYDOWN:
-        g_mainHandler.OnKeyDown(hWnd, wParam);
+        g_mainHandler.OnKeyDown(hWnd, wParam, lParam);
         return 0;
     case WM_CHAR:
         return 0;
@@ -263,7 +265,7 @@ void CMainHandler::OnDrawItem(HWND /*hWnd*/, int identifier, const DRAWITEMSTRUC
     ::SendMessageA(item->hwndItem, WM_DRAWITEM, static_cast<WPARAM>(identifier), reinterpret_cast<LPARAM>(item));
 }
 
-void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key)
+void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key, LPARAM flags)
 {
     if (g_shellState.phase == kTitlePhase && (key == VK_RETURN || key == VK_SPACE))
         ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDM_START, 0), 0);
@@ -303,7 +305,8 @@ void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key)
         g_pageHand.PutToolAway();
         break;
     case 'S':
-        if (::GetKeyState(VK_CONTROL) < 0)
+        // One picture a press: held down, the key would fill the folder.
+        if (::GetKeyState(VK_CONTROL) < 0 && (flags & kKeyWasDown) == 0)
             KeepPagePicture(hWnd);
         break;
     case 'Z':

@@ -15,6 +15,7 @@ from PIL import Image
 
 from album import (Ears, Sticker, no_dialog_comes, on_screen, opaque_point, page_picture, page_shot, same, saved,
                    started, stick, wait_for_page, warm_up)
+from plakora import xdotool
 
 NAME = re.compile(r"Plakora 2 (\d{4})-(\d\d)-(\d\d) (\d\d)-(\d\d)-(\d\d)( \((\d+)\))?\.png")
 
@@ -95,6 +96,15 @@ def test_ctrl_s_keeps_the_page_as_the_screen_shows_it_and_never_over_a_picture_k
     for name in numbered:
         assert same(Image.open(folder / name).convert("RGB"), picture)
     assert len([m for m in copy.log_messages() if m.startswith("KeepPagePicture: the page is kept as ")]) == 3
+
+    # Held down, the keys keep one picture, not one for each repeat.
+    before = len(list(folder.glob("*.png")))
+    copy.focus()
+    xdotool("keydown", "ctrl+s")
+    time.sleep(1.5)
+    xdotool("keyup", "ctrl+s")
+    time.sleep(1)
+    assert len(list(folder.glob("*.png"))) == before + 1
     # Nothing else changed: the page is as it was, in its file too.
     assert copy.quit() == 0
     assert saved(copy, 1) == [flipped, new]
