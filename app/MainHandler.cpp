@@ -4,10 +4,12 @@
 #include "app/Backdrop.h"
 #include "app/CommandHandler.h"
 #include "app/PageObjects.h"
+#include "app/PagePicture.h"
 #include "audio/MidiManager.h"
 #include "controls/BitmapDialog.h"
 #include "app/Messages.h"
 #include "app/ShellState.h"
+#include "app/SingleInstance.h"
 #include "app/TitleScreen.h"
 #include "controls/CommandIds.h"
 #include "controls/CursorSet.h"
@@ -18,6 +20,7 @@
 #include "base/FileManager.h"
 #include "base/Guard.h"
 #include "base/ModalScope.h"
+#include "base/QuietHide.h"
 #include "support/Initialization.h"
 #include "base/Log.h"
 
@@ -30,6 +33,8 @@ namespace {
 
 const char kSaveFolder[] = "save2";
 const char kMissingFileText[] = "A file (%s) needed for Plakora is missing.";
+// WM_KEYDOWN's flag for a key that was down already: its auto-repeat.
+const LPARAM kKeyWasDown = 1 << 30;
 
 std::string MissingFileText(const std::string& path)
 {
@@ -90,7 +95,7 @@ static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
         g_mainHandler.OnDrawItem(hWnd, static_cast<int>(wParam), reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return 1;
     case WM_KEYDOWN:
-        g_mainHandler.OnKeyDown(hWnd, wParam);
+        g_mainHandler.OnKeyDown(hWnd, wParam, lParam);
         return 0;
     case WM_CHAR:
         return 0;
@@ -206,9 +211,13 @@ void CMainHandler::OnClose(HWND hWnd)
     // whatever screen the program is on, with what was in hand stuck or gone.
     g_pageHand.EndCarry(CPageHand::kInterrupted);
     ShowBitmapDialog(hWnd, kEndingDialogLayout, QuitDialogProc, "EndingScrnDialogBkg");
+    // A copy started from here on waits for this one's end, then opens.
+    g_singleInstance.BeginEnding();
     g_pageDocument.SwitchPage(CAnimDoc::kSame);
     MidiManager.CloseMIDI();
     g_albumScreen.FreePageWindow();
+    // Gone from the screen at once, not two seconds later under Wine.
+    HideQuietly(hWnd);
     ::DestroyWindow(hWnd);
 }
 
@@ -256,7 +265,7 @@ void CMainHandler::OnDrawItem(HWND /*hWnd*/, int identifier, const DRAWITEMSTRUC
     ::SendMessageA(item->hwndItem, WM_DRAWITEM, static_cast<WPARAM>(identifier), reinterpret_cast<LPARAM>(item));
 }
 
-void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key)
+void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key, LPARAM flags)
 {
     if (g_shellState.phase == kTitlePhase && (key == VK_RETURN || key == VK_SPACE))
         ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDM_START, 0), 0);
@@ -291,6 +300,14 @@ void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key)
     case 'R':
         g_albumScreen.ToggleToolButton(hWnd, IDM_REMOVE);
         g_cursorSet.ApplyCursor();
+        break;
+    case VK_ESCAPE:
+        g_pageHand.PutToolAway();
+        break;
+    case 'S':
+        // One picture a press: held down, the key would fill the folder.
+        if (::GetKeyState(VK_CONTROL) < 0 && (flags & kKeyWasDown) == 0)
+            KeepPagePicture(hWnd);
         break;
     case 'Z':
         if (::GetKeyState(VK_CONTROL) < 0) {
@@ -328,7 +345,7 @@ void CMainHandler::OnLButtonDown(HWND hWnd)
 {
     // A click on the frame ends a chosen tool.
     WriteLog("WM_LButtonDown");
-    g_pageHand.OnFrameClick();
+    g_pageHand.PutToolAway();
     ::SetCapture(hWnd);
 }
 

@@ -15,7 +15,8 @@ public:
     void OnActivateApp(HWND hWnd, WPARAM active);
     void OnSetCursor(HWND hWnd);
     void OnDrawItem(HWND hWnd, int identifier, const DRAWITEMSTRUCT* item);
-    void OnKeyDown(HWND hWnd, WPARAM key);
+    // The key and WM_KEYDOWN's flags (the repeat count, whether it was down).
+    void OnKeyDown(HWND hWnd, WPARAM key, LPARAM flags);
     LRESULT OnCommand(HWND hWnd, WPARAM wParam);
     void OnMouseMove(HWND hWnd);
     void OnLButtonDown(HWND hWnd);

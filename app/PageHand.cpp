@@ -126,7 +126,7 @@ void CPageHand::OnCaptureChanged(HWND window, HWND newCapture)
         EndCarry(kInterrupted);
 }
 
-void CPageHand::OnFrameClick()
+void CPageHand::PutToolAway()
 {
     Disarm(CCursorSet::kArrow);
 }

@@ -70,8 +70,9 @@ public:
     void OnMouseMove(HWND window, WPARAM keys, int x, int y);
     // The page window's WM_CAPTURECHANGED: the window that has the mouse now.
     void OnCaptureChanged(HWND window, HWND newCapture);
-    // A press on the frame round the page.
-    void OnFrameClick();
+    // A press on the frame round the page, or Escape: the armed tool is put
+    // away and its button rises, as a click with it on empty page does.
+    void PutToolAway();
 
     // A palette button's command: its sticker, made where the mouse is on
     // the page window (once the new-sticker hint, if any, has been

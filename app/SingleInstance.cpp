@@ -1,5 +1,7 @@
 #include "app/SingleInstance.h"
 
+#include "base/Log.h"
+
 #include <string>
 
 // Every process that runs this .exe sees the same section, so a second copy
@@ -13,6 +15,13 @@ HWND g_hSharedMainWindow __attribute__((section(".shared"), shared)) = nullptr;
 #endif
 
 CSingleInstance g_singleInstance;
+
+namespace {
+
+// A copy only checking on the mutex holds it for an instant.
+const DWORD kTakeForEndingMs = 200;
+
+}  // namespace
 
 CSingleInstance::~CSingleInstance()
 {
@@ -28,7 +37,7 @@ bool CSingleInstance::IsFirstInstance(const char* className, const char* nameSuf
     // Only the mutex's existence matters; holding the handle keeps it alive.
     if (m_hMutex != nullptr)
         ::ReleaseMutex(m_hMutex);
-    if (!existed)
+    if (!existed || OutlivedEndingCopy())
         return true;
 
     HWND first = g_hSharedMainWindow;
@@ -39,4 +48,31 @@ bool CSingleInstance::IsFirstInstance(const char* className, const char* nameSuf
     ::SetForegroundWindow(first);
     ::EnableWindow(first, TRUE);
     return false;
+}
+
+bool CSingleInstance::OutlivedEndingCopy()
+{
+    if (m_hMutex == nullptr)
+        return false;
+    // Free, it belongs to a copy that runs; held, to one that is ending,
+    // until its process is gone and the system gives it up as abandoned.
+    // A copy that gets it any other way (let go by a copy starting, or by
+    // one that outlived the ending before this one) found a copy running.
+    DWORD taken = ::WaitForSingleObject(m_hMutex, 0);
+    if (taken == WAIT_TIMEOUT) {
+        const DWORD began = ::GetTickCount();
+        taken = ::WaitForSingleObject(m_hMutex, kEndingWaitMs);
+        WriteLog("CSingleInstance::IsFirstInstance: waited %lu ms for the copy that was ending",
+                 static_cast<unsigned long>(::GetTickCount() - began));
+    }
+    if (taken == WAIT_OBJECT_0 || taken == WAIT_ABANDONED)
+        ::ReleaseMutex(m_hMutex);
+    return taken == WAIT_ABANDONED;
+}
+
+void CSingleInstance::BeginEnding()
+{
+    g_hSharedMainWindow = nullptr;
+    if (m_hMutex != nullptr && ::WaitForSingleObject(m_hMutex, kTakeForEndingMs) == WAIT_TIMEOUT)
+        WriteLog("CSingleInstance::BeginEnding: the mutex stayed held by another copy");
 }

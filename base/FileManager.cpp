@@ -17,6 +17,18 @@ namespace {
 // outlives the look.
 const char kWriteCheckName[] = "\\plakora2-write-check.tmp";
 
+// The account's folder of that kind, without a trailing backslash.
+std::string ShellFolder(int kind)
+{
+    char folder[MAX_PATH] = {};
+    if (FAILED(::SHGetFolderPathA(nullptr, kind, nullptr, SHGFP_TYPE_CURRENT, folder)))
+        return std::string();
+    std::string path = folder;
+    if (!path.empty() && path.back() == '\\')
+        path.pop_back();
+    return path;
+}
+
 }  // namespace
 
 bool CFileManager::CanWriteIn(const std::string& folder)
@@ -36,13 +48,12 @@ bool CFileManager::CanWriteIn(const std::string& folder)
 
 std::string CFileManager::RoamingApplicationData()
 {
-    char folder[MAX_PATH] = {};
-    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder)))
-        return std::string();
-    std::string path = folder;
-    if (!path.empty() && path.back() == '\\')
-        path.pop_back();
-    return path;
+    return ShellFolder(CSIDL_APPDATA);
+}
+
+std::string CFileManager::PicturesFolder()
+{
+    return ShellFolder(CSIDL_MYPICTURES | CSIDL_FLAG_CREATE);
 }
 
 CFileManager::AlbumFolder CFileManager::ChooseAlbumFolder(const std::string& programFolder,

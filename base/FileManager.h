@@ -36,6 +36,9 @@ public:
     // The account's roaming application-data folder; empty when the system
     // names none.
     static std::string RoamingApplicationData();
+    // The account's Pictures folder, made when it is missing; empty when the
+    // system names none.
+    static std::string PicturesFolder();
     // Whether a new file can be made in the folder (and is gone again).
     static bool CanWriteIn(const std::string& folder);
 

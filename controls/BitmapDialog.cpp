@@ -3,6 +3,7 @@
 #include "graphics/GdiGuards.h"
 #include "base/Guard.h"
 #include "base/ModalScope.h"
+#include "base/QuietHide.h"
 
 #include <algorithm>
 #include <cstring>
@@ -113,6 +114,14 @@ bool HandleBitmapDialogMessage(DialogFaces& faces, HWND dialog, UINT message, WP
     }
 }
 
+// The dialog leaves the screen the moment it ends (see HideQuietly), and
+// the modal loop then destroys it.
+void EndBitmapDialog(HWND dialog, INT_PTR result)
+{
+    HideQuietly(dialog);
+    ::EndDialog(dialog, result);
+}
+
 }  // namespace
 
 // The only button carries the OK identifier, so Enter presses it too.
@@ -221,7 +230,7 @@ static INT_PTR OkDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     if (HandleBitmapDialogMessage(g_okFaces, dialog, message, wParam, lParam, result))
         return result;
     if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
-        ::EndDialog(dialog, static_cast<INT_PTR>(wParam));
+        EndBitmapDialog(dialog, static_cast<INT_PTR>(wParam));
         return TRUE;
     }
     return FALSE;
@@ -240,7 +249,7 @@ static INT_PTR QuitDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARA
     // Esc's IDCANCEL is left alone: the ending screen closes only through
     // its button.
     if (message == WM_COMMAND && wParam == IDOK) {
-        ::EndDialog(dialog, IDOK);
+        EndBitmapDialog(dialog, IDOK);
         return TRUE;
     }
     return FALSE;

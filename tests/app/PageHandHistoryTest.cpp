@@ -204,7 +204,7 @@ TEST_F(PageHandHistoryTest, EveryWayACarryEndsLeavesTheStickerOnThePageAsAStepOr
             m_hand.ArmTool(m_window, IDM_FLIP);
             EXPECT_EQ(std::vector<std::string>{"FlipStkrDialogBkg"}, m_screen.hints) << c.what;
             m_screen.hints.clear();
-            m_hand.OnFrameClick();
+            m_hand.PutToolAway();
             break;
         }
         EXPECT_FALSE(m_hand.IsCarrying()) << c.what;

@@ -291,7 +291,7 @@ TEST_F(PageHandTest, TheToolsActOnOneClickAsTheirTableSays)
     };
     for (const auto& c : cases) {
         m_doc.GetSprites().Clear();
-        m_hand.OnFrameClick();
+        m_hand.PutToolAway();
         CSprite* sticker = Add(100, 50);
         if (c.tool != CCursorSet::kArrow)
             m_hand.ArmTool(m_window, c.tool == CCursorSet::kRemoveTool ? IDM_REMOVE : IDM_FLIP);
@@ -312,6 +312,43 @@ TEST_F(PageHandTest, TheToolsActOnOneClickAsTheirTableSays)
         EXPECT_EQ(c.toolReleases, m_screen.toolReleases) << c.what;
         EXPECT_EQ(c.state == CCursorSet::kRemoveTool || c.state == CCursorSet::kFlipTool, m_hand.GetChosenToolButton() != kNoIdentifier) << c.what;
         EXPECT_EQ(nullptr, ::GetCapture()) << c.what << ": capture left after the release";
+    }
+}
+
+// Escape and a press on the frame put the tool away: the next click on a
+// sticker peels it as if no tool had been chosen.
+TEST_F(PageHandTest, APutAwayToolLetsItsButtonRiseAndTheNextClickPeelsTheSticker)
+{
+    const struct {
+        const char* what;
+        int tool;
+        bool clearedFirst;  // the clear already let the button rise
+        int toolReleases;
+    } cases[] = {
+        {"remove", IDM_REMOVE, false, 1},
+        {"flip", IDM_FLIP, false, 1},
+        {"remove after a clear", IDM_REMOVE, true, 0},
+        {"flip after a clear", IDM_FLIP, true, 0},
+    };
+    for (const auto& c : cases) {
+        m_doc.GetSprites().Clear();
+        m_hand.ArmTool(m_window, c.tool);
+        if (c.clearedFirst)
+            m_hand.ClearPage(m_window);
+        CSprite* sticker = Add(100, 50);
+        m_screen.toolReleases = 0;
+
+        m_hand.PutToolAway();
+        EXPECT_EQ(kNoIdentifier, m_hand.GetArmedTool()) << c.what;
+        EXPECT_EQ(kNoIdentifier, m_hand.GetChosenToolButton()) << c.what;
+        EXPECT_EQ(c.toolReleases, m_screen.toolReleases) << c.what;
+        EXPECT_EQ(CCursorSet::kArrow, State()) << c.what;
+
+        m_hand.OnLButtonDown(m_window, MK_LBUTTON, 110, 60);
+        EXPECT_EQ(sticker, m_hand.GetCarriedSprite()) << c.what;
+        m_hand.OnLButtonUp(m_window, 0, 110, 60);
+        EXPECT_EQ(1, Count()) << c.what;
+        EXPECT_FALSE(sticker->IsFlipped()) << c.what;
     }
 }
 

@@ -16,7 +16,7 @@ from PIL import Image, ImageChops
 
 import datafile
 import sound
-from plakora import DIST, SCREEN, bitmap_dialog, wait_for_dialog, wait_for_no_dialog, wait_until, xdotool
+from plakora import DIST, SCREEN, bitmap_dialog, wait_for_dialog, wait_until, xdotool
 
 
 # --- where things stand ----------------------------------------------------
@@ -474,20 +474,24 @@ def button_middle(dialog):
 
 def close_face(copy, face, how="click", name=None):
     """Waits for the dialog with this face and closes it with a click on its
-    button or with a key; returns once the face has left the screen, which
-    under Wine is a moment after the dialog is no longer visible."""
+    button or with a key; returns once the face has left the screen, with no
+    dialog left or the next one (the move hint after the new sticker's, the
+    ending screen after a close from outside) already up in its place."""
     dialog = wait_for_face(copy, face, name)
     if how == "click":
         copy.click(*button_middle(dialog))
     else:
         copy.key(how)
-    wait_for_no_dialog()
     left, top, right, bottom = dialog["rect"]
     upper = (left, top, right, top + (bottom - top) // 2)
     look = dialog_look(face, dialog).crop((0, 0, right - left, (bottom - top) // 2))
+
+    def face_gone():
+        return not same(copy.screenshot().crop(upper), look)
+
+    wait_until(lambda: bitmap_dialog() is None or face_gone(), 30, step=0.2, what="the dialog to close")
     if copy.running():
-        wait_until(lambda: not same(copy.screenshot().crop(upper), look), 10, step=0.2,
-                   what="the dialog's face to go")
+        wait_until(face_gone, 10, step=0.2, what="the dialog's face to go")
     return dialog
 
 

@@ -1,16 +1,17 @@
 """What a child or Windows does in the middle of something: another window
 comes to the front during a carry or a drag, a click lands outside the page,
 the print dialog is cancelled while carrying, a tool is chosen through its
-hint, the session ends, and a close comes from outside while a dialog is up.
-Nothing the child made is lost or left hidden."""
+hint or put away with Escape, the session ends, and a close comes from
+outside while a dialog is up. Nothing the child made is lost or left
+hidden."""
 
 import time
 
 import pytest
 
-from album import (Sticker, assert_at_rest, button_middle, centred, close_face, cursor_hidden, no_dialog_comes,
-                   on_screen, opaque_point, options_file, palette, pointer, saved, sticker_size, tool,
-                   wait_for_face, wait_for_page, wait_for_palette_look, wait_for_tool_look)
+from album import (Sticker, assert_at_rest, button_middle, centred, close_face, cursor_hidden, cursor_picture,
+                   no_dialog_comes, on_screen, opaque_point, options_file, palette, pointer, saved, sticker_size,
+                   tool, wait_for_face, wait_for_page, wait_for_palette_look, wait_for_tool_look)
 from plakora import bitmap_dialog, cover_window, probe, probe_state, wait_until, xdotool
 from printing import press_print_dialog, wait_for_print_dialog
 from album import PAGE, RELEASED
@@ -268,3 +269,34 @@ def test_a_carry_ended_by_switching_away_is_a_step_that_a_later_undo_leaves_alon
     wait_for_page(copy, art, 1, [first, second], name="second-redone.png")
     assert copy.quit() == 0
     assert saved(copy, 1) == [first, second]
+
+
+@pytest.mark.parametrize("command, armed_by", [(REMOVE, "button"), (FLIP, "key")], ids=["remove", "flip"])
+def test_escape_puts_an_armed_tool_away_and_the_next_click_on_a_sticker_leaves_it_on_the_page(make_plakora, command,
+                                                                                              armed_by):
+    copy = make_plakora()
+    sticker = Sticker(44, 300, 200)
+    art = started(copy, pages={1: [sticker]})
+    wait_for_page(copy, art, 1, [sticker])
+    empty = on_screen(100, 500)
+    copy.move(*empty)
+    arrow = cursor_picture()
+
+    if armed_by == "button":
+        copy.click(*tool(command))
+    else:
+        copy.key("r" if command == REMOVE else "f")
+    copy.move(*empty)
+    wait_for_tool_look(copy, art, command, pressed=True)
+    assert cursor_picture() != arrow
+
+    copy.key("Escape")
+    wait_for_tool_look(copy, art, command, pressed=False)
+    assert cursor_picture() == arrow
+    copy.click(*on_screen(*opaque_point(art, sticker)))
+    copy.move(*empty)
+    time.sleep(1)
+    wait_for_page(copy, art, 1, [sticker])
+    assert cursor_picture() == arrow
+    assert copy.quit() == 0
+    assert saved(copy, 1) == [sticker]

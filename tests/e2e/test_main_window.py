@@ -1,8 +1,13 @@
-"""The bare main window: where it stands, its single instance, its loop and
-how it ends."""
+"""The bare main window: where it stands, its single instance (a copy started
+while another is ending waits for it and opens), its loop and how it
+ends."""
 
-from album import Art, wait_for_screen
-from plakora import SCREEN, Plakora, cover_window, probe, probe_state, program_windows, wait_until
+import subprocess
+import time
+
+from album import Art, started, wait_for_face, wait_for_screen
+from plakora import (SCREEN, WINDOW_PROBE, WINE_RUN, Plakora, cover_window, probe, probe_state, program_windows,
+                     wait_until)
 
 BEGIN_LOOP = "------------------Beginning of Message Loop------------------"
 END_LOOP = "------------------End of Message Loop------------------"
@@ -81,6 +86,44 @@ def test_a_second_copy_started_after_the_first_has_quit_starts_normally(plakora)
     again = Plakora(plakora.folder).start()
     try:
         assert again.geometry() == (0, 0, *SCREEN)
+        assert again.log_messages().count(BEGIN_LOOP) == 2
+        assert again.quit() == 0
+    finally:
+        again.stop()
+
+
+def test_a_copy_started_while_another_is_ending_waits_for_its_end_then_opens_normally(make_plakora):
+    # The probe holds the program's mutex as a copy on its way out does,
+    # and ends without letting it go.
+    ending = subprocess.Popen([WINE_RUN, WINDOW_PROBE, "ending", "4"], stdout=subprocess.PIPE, text=True)
+    try:
+        assert ending.stdout.readline().strip() == "ending"
+        copy = make_plakora().start(wait=False)
+        time.sleep(2)
+        assert copy.running(), "the new copy gave up while the other was still ending"
+        assert not program_windows()
+        assert ending.wait(30) == 0
+    finally:
+        ending.kill()
+    copy.wait_for_window()
+    wait_for_screen(copy, Art(copy).title_screen(), timeout=30)
+    assert any(m.startswith("CSingleInstance::IsFirstInstance: waited ") for m in copy.log_messages())
+    assert copy.quit() == 0
+
+
+def test_a_copy_started_right_after_the_ending_screen_opens_the_album_again(make_plakora):
+    first = make_plakora()
+    started(first)
+    first.key("q")
+    wait_for_face(first, "EndingScrnDialogBkg")
+    # Started the moment the ending screen is answered: whether it finds the
+    # first copy still ending or already gone, it opens.
+    first.key("Return", delay=0)
+    again = Plakora(first.folder).start(wait=False)
+    try:
+        assert first.wait_exit(30) == 0
+        again.wait_for_window()
+        wait_for_screen(again, Art(again).title_screen(), timeout=30)
         assert again.log_messages().count(BEGIN_LOOP) == 2
         assert again.quit() == 0
     finally:

@@ -5,6 +5,7 @@ one-window Win32 program started the same way in the same run.
   album   start to the album ready: title shown, Enter sent, the first and
           last palette buttons of the first set on the screen
   trivial start of the trivial program to its window's colour on the screen
+  ending  Enter on the ending screen (Q from the album) to the process's end
   idle    the share of a core the program uses with the album open and
           nothing happening (100 stickers on the page)
   page turns, with 100 stickers on each of pages 1 and 2: Page Down / Up
@@ -54,6 +55,8 @@ PAGE_PROBE = (90 + 322, 90 + 194, 200, 200)
 KEY_LOOK_S = 0.125
 NEXT_ARROW = (641, 724)
 PREVIOUS_ARROW = (382, 724)
+# A part of the ending screen away from its button.
+ENDING_PROBE = (0, 0, 400, 300)
 
 
 def grab(x, y, width, height):
@@ -147,7 +150,15 @@ def run_trivial(trivial, resident=None):
         end(process)
 
 
+def ending_target():
+    face = album.resource_picture("EndingScrnDialogBkg")
+    x, y, width, height = ENDING_PROBE
+    return Target(x, y, face.crop((x, y, x + width, y + height)))
+
+
 def run_plakora(folder, title_target, album_targets):
+    """Start to the title and to the album ready, then Enter on the ending
+    screen to the process's end."""
     started = time.perf_counter()
     process = launch("Plakora2.exe", folder)
     try:
@@ -155,7 +166,12 @@ def run_plakora(folder, title_target, album_targets):
         window = windows("Plakora 2")[0]
         subprocess.run(["xdotool", "windowfocus", "--sync", window, "key", "Return"], check=True)
         ready = wait_for(album_targets, started)
-        return title, ready
+        subprocess.run(["xdotool", "key", "q"], check=True)
+        wait_for([ending_target()], time.perf_counter())
+        asked = time.perf_counter()
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        process.wait(timeout=TIMEOUT)
+        return title, ready, time.perf_counter() - asked
     finally:
         end(process)
 
@@ -265,17 +281,19 @@ class Build:
         shutil.copytree(dist, self.folder)
         self.title_target = Target.face(dist, START_BUTTON)
         self.album_targets = [Target.face(dist, FIRST_PALETTE), Target.face(dist, LAST_PALETTE)]
-        self.titles, self.albums = [], []
+        self.titles, self.albums, self.endings = [], [], []
 
     def run(self):
-        title, ready = run_plakora(self.folder, self.title_target, self.album_targets)
+        title, ready, ending = run_plakora(self.folder, self.title_target, self.album_targets)
         self.titles.append(title)
         self.albums.append(ready)
+        self.endings.append(ending)
 
     def report(self, trivials, trivial_resident, turns):
         suffix = f"_{self.label}" if self.label else ""
         summary(f"title_painted{suffix}_s", self.titles)
         summary(f"album_ready{suffix}_s", self.albums)
+        summary(f"ending_enter_to_exit{suffix}_s", self.endings)
         title, trivial = statistics.median(self.titles), statistics.median(trivials)
         print(f"title_minus_trivial{suffix}_median_s: {title - trivial:.3f}")
         print(f"title_vs_trivial{suffix}_median: {title / trivial:.2f}")

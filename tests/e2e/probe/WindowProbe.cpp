@@ -35,6 +35,10 @@
 //                           objects and its working set)
 //   window_probe mode       prints the display's current mode as
 //                           "WIDTH HEIGHT BITS"
+//   window_probe ending S   holds the program's single-instance mutex for S
+//                           seconds, as a copy of the program that is ending
+//                           does, and ends without letting go of it; prints
+//                           "ending" once it holds it
 
 #include <windows.h>
 #include <psapi.h>
@@ -47,6 +51,8 @@ namespace {
 
 const char kMainClassName[] = "PlakoraClass2";
 const char kCoverClassName[] = "PlakoraTestCover";
+// The program's class name and its instance suffix, as it names its mutex.
+const char kInstanceMutexName[] = "PlakoraClass2S-da53eb86-944c-4140-a41f-2de198e2a5a8";
 
 HWND FindMainWindow()
 {
@@ -152,6 +158,15 @@ int main(int argc, char** argv)
     const char* command = argv[1];
     if (std::strcmp(command, "cover") == 0)
         return Cover(argc > 2 ? std::atoi(argv[2]) : 30);
+    if (std::strcmp(command, "ending") == 0 && argc > 2) {
+        HANDLE mutex = ::CreateMutexA(nullptr, TRUE, kInstanceMutexName);
+        if (mutex == nullptr || ::GetLastError() == ERROR_ALREADY_EXISTS)
+            return 1;
+        std::printf("ending\n");
+        std::fflush(stdout);
+        ::Sleep(1000 * static_cast<DWORD>(std::atoi(argv[2])));
+        return 0;
+    }
     if (std::strcmp(command, "mode") == 0) {
         DEVMODEA mode = {};
         mode.dmSize = sizeof mode;
