@@ -45,7 +45,7 @@ std::string CNewFile::Write(const std::string& folder, const std::string& stem, 
                             const void* data, std::size_t size)
 {
     for (int copy = 1; copy <= kMaxNames; ++copy) {
-        const std::string path = folder + "\\" + NameFor(stem, copy, extension);
+        std::string path = folder + "\\" + NameFor(stem, copy, extension);
         const HANDLE file =
             ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {

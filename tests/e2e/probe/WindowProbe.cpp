@@ -160,11 +160,18 @@ int main(int argc, char** argv)
         return Cover(argc > 2 ? std::atoi(argv[2]) : 30);
     if (std::strcmp(command, "ending") == 0 && argc > 2) {
         HANDLE mutex = ::CreateMutexA(nullptr, TRUE, kInstanceMutexName);
-        if (mutex == nullptr || ::GetLastError() == ERROR_ALREADY_EXISTS)
+        if (mutex == nullptr)
             return 1;
+        if (::GetLastError() == ERROR_ALREADY_EXISTS) {
+            ::CloseHandle(mutex);
+            return 1;
+        }
         std::printf("ending\n");
         std::fflush(stdout);
         ::Sleep(1000 * static_cast<DWORD>(std::atoi(argv[2])));
+        // Held to the end, as an ending album holds it: the process's end
+        // gives it up.
+        // cppcheck-suppress resourceLeak
         return 0;
     }
     if (std::strcmp(command, "mode") == 0) {
