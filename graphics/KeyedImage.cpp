@@ -123,6 +123,14 @@ const CKeyedImage& CKeyedImage::Mirrored() const
     return *m_pMirrored;
 }
 
+bool CKeyedImage::MakeMirrored() const
+{
+    if (m_pMirrored)
+        return false;
+    Mirrored();
+    return true;
+}
+
 void CKeyedImage::Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG width, LONG height, LONG sourceX,
                        LONG sourceY, bool mirrored) const
 {

@@ -32,6 +32,10 @@ public:
     void Blit(CPackedDIB& destination, LONG destX, LONG destY, LONG width, LONG height, LONG sourceX,
               LONG sourceY, bool mirrored) const;
 
+    // Makes the mirrored form now, so that the first mirrored copy finds it;
+    // false when it was made already.
+    bool MakeMirrored() const;
+
     // The instructions the runs are copied with: the widest this processor
     // has, unless a test chooses one it has.
     enum class RunCopier { kSse2, kAvx2 };

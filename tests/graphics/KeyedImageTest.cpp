@@ -118,8 +118,8 @@ TEST(KeyedImageTest, EveryRunCopierCopiesExactlyWhatTheSimplePerPixelCopyDoes)
     CKeyedImage::Use(CKeyedImage::Widest());
 }
 
-// The mirrored form is made once and kept: copies before and after an
-// unmirrored one agree.
+// The mirrored form is made once, ahead of need or at the first mirrored
+// copy, and kept: copies before and after an unmirrored one agree.
 TEST(KeyedImageTest, MirroredAndPlainCopiesOfOneImageCanFollowEachOther)
 {
     std::mt19937 random(7);
@@ -129,6 +129,9 @@ TEST(KeyedImageTest, MirroredAndPlainCopiesOfOneImageCanFollowEachOther)
         std::memset(page->GetPixels(), 0, page->GetByteSize());
     ReferenceCopy(*image, reference, 0, 0, 9, 5, 0, 0, CSprite::kStickerKey, true);
     const CKeyedImage keyed(std::move(image), CSprite::kStickerKey);
+    // Made ahead of the first mirrored copy, once.
+    EXPECT_TRUE(keyed.MakeMirrored());
+    EXPECT_FALSE(keyed.MakeMirrored());
     keyed.Blit(first, 0, 0, 9, 5, 0, 0, true);
     keyed.Blit(plain, 0, 0, 9, 5, 0, 0, false);
     keyed.Blit(again, 0, 0, 9, 5, 0, 0, true);
