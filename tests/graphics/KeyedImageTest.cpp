@@ -140,6 +140,45 @@ TEST(KeyedImageTest, MirroredAndPlainCopiesOfOneImageCanFollowEachOther)
     EXPECT_NE(BytesOf(reference), BytesOf(plain));
 }
 
+// Only each row's bytes from its first run to the end of its last are kept,
+// for the plain form and the mirrored one alike, and every pixel reads back
+// as the image had it, the key in the gaps between runs included.
+TEST(KeyedImageTest, KeepsOnlyEachRowFromItsFirstRunToItsLastAndReadsEveryPixelAsTheImageHadIt)
+{
+    const LONG width = 11, height = 5;
+    // Row y: key up to column y, pixels to column 9 - y with a key hole at
+    // 5 in row 1, key after; row 4 all key.
+    auto image = std::make_unique<CPackedDIB>(width, height);
+    Fill(*image, [](LONG x, LONG y) {
+        const bool inside = y < 4 && x >= y && x <= 9 - y && !(y == 1 && x == 5);
+        return inside ? kRed + static_cast<DWORD>(16 * y + x) : CSprite::kStickerKey;
+    });
+    CPackedDIB truth(width, height);
+    std::memcpy(truth.GetPixels(), image->GetPixels(), image->GetByteSize());
+    const CKeyedImage keyed(std::move(image), CSprite::kStickerKey);
+    EXPECT_EQ(width, keyed.Width());
+    EXPECT_EQ(height, keyed.Height());
+    const size_t kept = 3 * (10 + 8 + 6 + 4);
+    EXPECT_EQ(kept, keyed.PixelBytes());
+    keyed.MakeMirrored();
+    EXPECT_EQ(2 * kept, keyed.PixelBytes());
+
+    for (LONG y = 0; y < height; ++y) {
+        for (LONG x = 0; x < width; ++x) {
+            DWORD plain = 0, mirrored = 0, expected = 0, expectedMirrored = 0;
+            truth.GetPixel(x, y, expected);
+            truth.GetMirroredPixel(x, y, expectedMirrored);
+            ASSERT_TRUE(keyed.GetPixel(x, y, false, plain));
+            ASSERT_TRUE(keyed.GetPixel(x, y, true, mirrored));
+            EXPECT_EQ(expected, plain) << x << "," << y;
+            EXPECT_EQ(expectedMirrored, mirrored) << x << "," << y;
+        }
+    }
+    DWORD value = 1;
+    for (const POINT& outside : {POINT{-1, 0}, POINT{width, 0}, POINT{0, -1}, POINT{0, height}})
+        EXPECT_FALSE(keyed.GetPixel(outside.x, outside.y, false, value)) << outside.x << "," << outside.y;
+}
+
 // An image that reports another size than its pixels have, as a derived
 // image may; its pixels end where readable memory ends.
 class MisreportedImage : public CPackedDIB
