@@ -83,6 +83,10 @@ int RunMessageLoop()
             // The page is saved a little after each change, drawn first.
             if (RunDueSave(now))
                 continue;
+            // With nothing left to draw, the pictures of the pages not shown
+            // are read, a step at a time, before the loop sleeps.
+            if (wait == INFINITE && g_shellState.phase == kAlbumRunning && g_pageDocument.ReadAheadStep())
+                continue;
             const DWORD saveWait = DueSaveWaitMs(now);
             if (saveWait < wait)
                 wait = saveWait;

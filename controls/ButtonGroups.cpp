@@ -69,10 +69,7 @@ ButtonLayout g_paletteButtonLayout[CPaletteButtons::kWindowCount] = {
 };
 
 CButtonGroup::CButtonGroup(int faceCount, int windowCount)
-    : m_faces(faceCount),
-      m_faceCount(faceCount),
-      m_windowCount(windowCount),
-      m_setLoaded(static_cast<size_t>((faceCount + windowCount - 1) / windowCount), false)
+    : m_faces(faceCount), m_faceCount(faceCount), m_windowCount(windowCount)
 {
 }
 
@@ -94,7 +91,9 @@ void CButtonGroup::LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND ma
 {
     for (int i = 0; i < m_faceCount; ++i)
         m_faces[i].SetDescriptor(descriptorOf(i));
-    m_setLoaded.assign(m_setLoaded.size(), false);
+    for (CButtonFace& face : m_faces)
+        face.Free();
+    m_loadedSet = kNoSet;
     m_hFaceWindow = mainWindow;
     m_firstSetWaits = true;
 }
@@ -103,7 +102,7 @@ bool CButtonGroup::ReadWaitingSet()
 {
     if (!m_firstSetWaits)
         return false;
-    if (!m_setLoaded[0])
+    if (m_loadedSet == kNoSet)
         LoadSet(0);
     m_firstSetWaits = false;
     return true;
@@ -111,16 +110,26 @@ bool CButtonGroup::ReadWaitingSet()
 
 bool CButtonGroup::IsSetLoaded(int index) const
 {
-    return index >= 0 && index < m_faceCount && m_setLoaded[index / m_windowCount];
+    return index >= 0 && index < m_faceCount && index / m_windowCount == m_loadedSet;
 }
 
 void CButtonGroup::LoadSet(int set)
 {
+    // A palette set's faces are about 1.2 MB; the sets not shown would hold
+    // seven times that.
+    if (m_loadedSet != kNoSet)
+        ForEachFaceOf(m_loadedSet, [](CButtonFace& face) { face.Free(); });
+    ForEachFaceOf(set, [this](CButtonFace& face) { face.LoadFace(m_hFaceWindow); });
+    m_loadedSet = set;
+}
+
+template <typename Action>
+void CButtonGroup::ForEachFaceOf(int set, Action action)
+{
     const int first = set * m_windowCount;
     const int end = first + m_windowCount < m_faceCount ? first + m_windowCount : m_faceCount;
     for (int i = first; i < end; ++i)
-        m_faces[i].LoadFace(m_hFaceWindow);
-    m_setLoaded[set] = true;
+        action(m_faces[i]);
 }
 
 void CButtonGroup::CreateButtons(HWND parent, ButtonLayout* layout)
@@ -141,7 +150,7 @@ void CButtonGroup::DrawButton(HDC dc, int requested, int faceIndex, const POINT*
 {
     if (faceIndex < 0 || faceIndex >= m_faceCount)
         return;
-    if (!m_setLoaded[faceIndex / m_windowCount])
+    if (faceIndex / m_windowCount != m_loadedSet)
         LoadSet(faceIndex / m_windowCount);
     m_faces[faceIndex].SetFaceState(dc, requested, destination != nullptr ? *destination : POINT{0, 0});
 }

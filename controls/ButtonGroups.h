@@ -40,11 +40,14 @@ public:
     // together (the first set of the palette) are read at the loop's next
     // idle moment (ReadWaitingSet), so a screen that does not show them is
     // not kept waiting; every further set is read as a whole. Whatever set
-    // is drawn before it has been read is read there and then.
+    // is drawn before it has been read is read there and then. The group
+    // keeps one set's faces at a time: reading another gives back the faces
+    // of the one before, which are read again when they are shown again.
     void LoadFaces(const FaceDescriptor* (*descriptorOf)(int), HWND mainWindow);
-    // Reads the first set if it still waits; true when it did.
+    // Reads the first set if it still waits and no set has been read since
+    // the load; true when the wait ended now.
     bool ReadWaitingSet();
-    // Whether the set holding face `index` has been read.
+    // Whether the set holding face `index` is read and kept.
     bool IsSetLoaded(int index) const;
     // Creates a window for each of the group's rows and keeps the table.
     void CreateButtons(HWND parent, ButtonLayout* layout);
@@ -61,14 +64,17 @@ protected:
     virtual CSubClass& SubClassOf(int index) = 0;
 
     void LoadSet(int set);
+    template <typename Action>
+    void ForEachFaceOf(int set, Action action);
 
     std::vector<CButtonFace> m_faces;
     int m_faceCount;
     int m_windowCount;
     ButtonLayout* m_pLayout = nullptr;
-    // One flag a set of m_windowCount faces; the window the faces are made
-    // for is kept for the sets read later.
-    std::vector<bool> m_setLoaded;
+    static const int kNoSet = -1;
+    // The set of m_windowCount faces that is read; the window the faces are
+    // made for is kept for the sets read later.
+    int m_loadedSet = kNoSet;
     HWND m_hFaceWindow = nullptr;
     bool m_firstSetWaits = false;
 };

@@ -24,8 +24,17 @@ bool CPackedDIB::LoadFile(const char* relativeName)
 
 std::shared_ptr<const CKeyedImage> CKeyedImage::Read(const char* relativeName, DWORD colourKey)
 {
-    auto image = std::make_unique<CPackedDIB>(0, 0);
-    if (!image->LoadFile(relativeName))
+    // Plain reads: for a sticker's few tens of kilobytes, read once, making
+    // and undoing a mapping costs more than the copy it saves.
+    CFile file(false);
+    if (file.OpenRead(relativeName) == nullptr) {
+        file.Close();
+        WriteLog("Failed to open file");
         return nullptr;
-    return std::make_shared<const CKeyedImage>(std::move(image), colourKey);
+    }
+    std::shared_ptr<const CKeyedImage> image = Read(file, colourKey);
+    file.Close();
+    if (!image)
+        WriteLog("Failed to load file");
+    return image;
 }

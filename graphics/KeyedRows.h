@@ -14,18 +14,22 @@ struct KeyedRun
     LONG begin, end;
 };
 
-// A row's first run (an empty one when the row has none) and where its
-// further runs are: one load a row, as most rows have a single run.
+// A row's first run (an empty one when the row has none), where its further
+// runs are, and where its pixels are kept: byte b of the row, for b inside
+// one of its runs, is pixels[pixelOffset + b] of its image. One load a row,
+// as most rows have a single run.
 struct KeyedRow
 {
     KeyedRun first;
     DWORD more, moreCount;
+    LONG pixelOffset;
 };
 
 // A keyed copy cut to both images: source rows firstRow to lastRow, bottom
 // row (lastRow) first, the bytes of columns [firstByte / 3, endByte / 3).
-// Both row pointers address byte firstByte of row lastRow; row y's runs are
-// rowRuns[y].first and then moreCount runs from runs[rowRuns[y].more] on.
+// The destination's row pointer addresses byte firstByte of row lastRow;
+// row y's runs are rowRuns[y].first and then moreCount runs from
+// runs[rowRuns[y].more] on, their pixels in `pixels` as rowRuns[y] says.
 struct KeyedRows
 {
     const KeyedRun* runs;
@@ -36,31 +40,32 @@ struct KeyedRows
     LONG rowBytes;
     // Whether any row has runs after its first.
     bool anyMore;
-    const BYTE* sourceRow;
-    size_t sourceStride;
+    const BYTE* pixels;
     BYTE* destRow;
     size_t destStride;
 };
 
 // A run cut to the copy's bytes; a side the copy does not cut needs no
-// clamping, as every run lies inside its row.
+// clamping, as every run lies inside its row. The source is addressed only
+// inside the run, where its row's pixels are kept.
 template <void (*Copy)(BYTE*, const BYTE*, size_t), bool kCutLeft = true, bool kCutRight = true>
-inline void CopyClippedRun(const KeyedRun& run, LONG firstByte, LONG endByte, BYTE* destRow, const BYTE* sourceRow)
+inline void CopyClippedRun(const KeyedRun& run, LONG firstByte, LONG endByte, BYTE* destRow, const BYTE* pixels,
+                           LONG pixelOffset)
 {
     const LONG begin = kCutLeft && run.begin < firstByte ? firstByte : run.begin;
     const LONG stop = kCutRight && run.end > endByte ? endByte : run.end;
     if (begin < stop)
-        Copy(destRow + (begin - firstByte), sourceRow + (begin - firstByte), static_cast<size_t>(stop - begin));
+        Copy(destRow + (begin - firstByte), pixels + (pixelOffset + begin), static_cast<size_t>(stop - begin));
 }
 
 // A row's runs after its first, out of the row loop: few rows have them,
 // and the loop keeps its registers.
 template <void (*Copy)(BYTE*, const BYTE*, size_t)>
 __attribute__((noinline)) void CopyFurtherRuns(const KeyedRun* run, const KeyedRun* end, LONG firstByte,
-                                               LONG endByte, BYTE* destRow, const BYTE* sourceRow)
+                                               LONG endByte, BYTE* destRow, const BYTE* pixels, LONG pixelOffset)
 {
     for (; run != end && run->begin < endByte; ++run)
-        CopyClippedRun<Copy>(*run, firstByte, endByte, destRow, sourceRow);
+        CopyClippedRun<Copy>(*run, firstByte, endByte, destRow, pixels, pixelOffset);
 }
 
 // The row loop for a copy that does or does not cut each side, of an image
@@ -70,17 +75,15 @@ void CopyKeyedRowsAs(const KeyedRows& rows)
 {
     const LONG firstByte = rows.firstByte;
     const LONG endByte = rows.endByte;
-    const size_t sourceStride = rows.sourceStride;
     const size_t destStride = rows.destStride;
-    const BYTE* sourceRow = rows.sourceRow;
+    const BYTE* pixels = rows.pixels;
     BYTE* destRow = rows.destRow;
     const KeyedRow* row = rows.rowRuns + rows.lastRow;
-    for (LONG count = rows.lastRow - rows.firstRow + 1; count > 0;
-         --count, --row, sourceRow += sourceStride, destRow += destStride) {
-        CopyClippedRun<Copy, kCutLeft, kCutRight>(row->first, firstByte, endByte, destRow, sourceRow);
+    for (LONG count = rows.lastRow - rows.firstRow + 1; count > 0; --count, --row, destRow += destStride) {
+        CopyClippedRun<Copy, kCutLeft, kCutRight>(row->first, firstByte, endByte, destRow, pixels, row->pixelOffset);
         if (kMore && row->moreCount != 0)
             CopyFurtherRuns<Copy>(rows.runs + row->more, rows.runs + row->more + row->moreCount, firstByte, endByte,
-                                  destRow, sourceRow);
+                                  destRow, pixels, row->pixelOffset);
     }
 }
 

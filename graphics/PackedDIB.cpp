@@ -22,6 +22,18 @@ bool IsPackedHeader(const BITMAPINFOHEADER& header)
            PackedByteSize(header.biWidth, header.biHeight) != kNoByteSize;
 }
 
+BITMAPINFOHEADER PackedHeaderFor(LONG width, LONG height)
+{
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biCompression = BI_RGB;
+    return header;
+}
+
 }  // namespace
 
 CPackedDIB::CPackedDIB(LONG width, LONG height)
@@ -62,18 +74,12 @@ bool CPackedDIB::Create(LONG width, LONG height)
     if (width <= 0 || height <= 0 || byteSize == kNoByteSize)
         return false;
 
-    std::unique_ptr<BITMAPINFOHEADER> header(new (std::nothrow) BITMAPINFOHEADER());
+    std::unique_ptr<BITMAPINFOHEADER> header(new (std::nothrow) BITMAPINFOHEADER(PackedHeaderFor(width, height)));
     BYTE* pixels = new (std::nothrow) BYTE[static_cast<size_t>(byteSize)];
     if (!header || pixels == nullptr) {
         delete[] pixels;
         return false;
     }
-    header->biSize = sizeof(BITMAPINFOHEADER);
-    header->biWidth = width;
-    header->biHeight = height;
-    header->biPlanes = 1;
-    header->biBitCount = 24;
-    header->biCompression = BI_RGB;
 
     TakeHeader(std::move(header));
     m_pPixels = pixels;
@@ -98,6 +104,18 @@ bool CPackedDIB::Attach(const BITMAPINFOHEADER* header, BYTE* pixels)
     m_pPixels = pixels;
     m_byteSize = static_cast<DWORD>(PackedByteSize(header->biWidth, header->biHeight));
     m_bOwnsPixels = false;
+    return true;
+}
+
+bool CPackedDIB::Describe(LONG width, LONG height)
+{
+    if (width <= 0 || height <= 0 || PackedByteSize(width, height) == kNoByteSize)
+        return false;
+    std::unique_ptr<BITMAPINFOHEADER> header(new (std::nothrow) BITMAPINFOHEADER(PackedHeaderFor(width, height)));
+    if (!header)
+        return false;
+    Drop();
+    TakeHeader(std::move(header));
     return true;
 }
 
@@ -202,20 +220,26 @@ void CPackedDIB::MirrorBlit(CPackedDIB* destination, LONG destX, LONG destY, LON
 bool ClipCopy(const CPackedDIB& source, const CPackedDIB& destination, LONG destX, LONG destY, LONG width,
               LONG height, LONG sourceX, LONG sourceY, CopySpan& span)
 {
+    // Without a virtual call: every kind of image is as wide and high as its
+    // pixels.
+    return ClipCopy(source.CPackedDIB::Width(), source.CPackedDIB::Height(), destination, destX, destY, width,
+                    height, sourceX, sourceY, span);
+}
+
+bool ClipCopy(LONG sourceWidth, LONG sourceHeight, const CPackedDIB& destination, LONG destX, LONG destY,
+              LONG width, LONG height, LONG sourceX, LONG sourceY, CopySpan& span)
+{
     if (width <= 0 || height <= 0)
         return false;
     // Both images must hold column j and row i; a mirrored read of column
     // Width() - 1 - sourceX - j needs the same bounds. The program's callers
     // pass rectangles inside both, for which nothing is cut.
     const long long firstColumn = Larger(0, Larger(-1LL * sourceX, -1LL * destX));
-    // Without a virtual call: every kind of image is as wide and high as its
-    // pixels.
-    const long long endColumn = Smaller(
-        width, Smaller(1LL * source.CPackedDIB::Width() - sourceX, 1LL * destination.CPackedDIB::Width() - destX));
+    const long long endColumn =
+        Smaller(width, Smaller(1LL * sourceWidth - sourceX, 1LL * destination.CPackedDIB::Width() - destX));
     const long long firstRow = Larger(0, Larger(-1LL * sourceY, -1LL * destY));
     const long long endRow =
-        Smaller(height,
-                Smaller(1LL * source.CPackedDIB::Height() - sourceY, 1LL * destination.CPackedDIB::Height() - destY));
+        Smaller(height, Smaller(1LL * sourceHeight - sourceY, 1LL * destination.CPackedDIB::Height() - destY));
     if (firstColumn >= endColumn || firstRow >= endRow)
         return false;
     span = CopySpan{static_cast<LONG>(firstColumn), static_cast<LONG>(endColumn), static_cast<LONG>(firstRow),

@@ -36,6 +36,10 @@ public:
     // Draws into memory owned by someone else (a DIB section's pixels) from
     // now on; the header is copied.
     bool Attach(const BITMAPINFOHEADER* header, BYTE* pixels);
+    // The size of an image whose pixels another object keeps in a form of
+    // its own (a sprite's keyed image): a header and no pixels, so nothing
+    // is read or drawn through this one.
+    bool Describe(LONG width, LONG height);
     // Reads an image data file from the file's current position. A file that
     // is not of the accepted form leaves the image as it was.
     bool Load(CFileBase& file);
@@ -99,6 +103,9 @@ struct CopySpan
 // False when nothing of the copy is inside both.
 bool ClipCopy(const CPackedDIB& source, const CPackedDIB& destination, LONG destX, LONG destY, LONG width,
               LONG height, LONG sourceX, LONG sourceY, CopySpan& span);
+// The same from a source of that size whose pixels are kept otherwise.
+bool ClipCopy(LONG sourceWidth, LONG sourceHeight, const CPackedDIB& destination, LONG destX, LONG destY,
+              LONG width, LONG height, LONG sourceX, LONG sourceY, CopySpan& span);
 
 // The colour value of the three bytes of a pixel.
 inline DWORD ColourValueAt(const BYTE* pixel)

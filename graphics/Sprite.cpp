@@ -54,10 +54,7 @@ void CSprite::Draw(CPackedDIB& destination, const RECT* clip)
 void CSprite::CopyTo(CPackedDIB& destination, LONG destX, LONG destY, LONG width, LONG height, LONG sourceX,
                      LONG sourceY, bool mirrored) const
 {
-    // The runs hold only while the sprite still shows the image's pixels
-    // with the key they were found for.
-    if (m_pImage && m_pImage->Image().GetPixels() == GetPixels() && m_pImage->GetColourKey() == m_colourKey &&
-        &destination != this)
+    if (ShowsImage())
         m_pImage->Blit(destination, destX, destY, width, height, sourceX, sourceY, mirrored);
     else if (mirrored)
         MirrorBlit(&destination, destX, destY, width, height, sourceX, sourceY, m_colourKey);
@@ -65,9 +62,26 @@ void CSprite::CopyTo(CPackedDIB& destination, LONG destX, LONG destY, LONG width
         Blit(&destination, destX, destY, width, height, sourceX, sourceY, m_colourKey);
 }
 
+bool CSprite::ShowsImage() const
+{
+    // The image holds only while the sprite has no pixels of its own and
+    // keys them as the image's runs were found.
+    return m_pImage && GetPixels() == nullptr && m_pImage->GetColourKey() == m_colourKey;
+}
+
+bool CSprite::GetPixel(LONG x, LONG y, DWORD& value) const
+{
+    return ShowsImage() ? m_pImage->GetPixel(x, y, false, value) : CPackedDIB::GetPixel(x, y, value);
+}
+
+bool CSprite::GetMirroredPixel(LONG x, LONG y, DWORD& value) const
+{
+    return ShowsImage() ? m_pImage->GetPixel(x, y, true, value) : CPackedDIB::GetMirroredPixel(x, y, value);
+}
+
 void CSprite::TakeImage(std::shared_ptr<const CKeyedImage> image)
 {
-    Attach(image->Image().GetHeader(), image->Image().GetPixels());
+    Describe(image->Width(), image->Height());
     m_pImage = std::move(image);
     SetDefaultKey();
 }

@@ -21,9 +21,11 @@ class CSharedImages;
 //
 // Its record in a page file is sticker number, x, y, layer, flipped.
 //
-// A loaded image is a CKeyedImage the sprite shows through its own pixels:
-// read-only from then on, and, while images are shared, the same pixels for
-// every sprite loaded from the same file.
+// A loaded image is a CKeyedImage the sprite shows: read-only from then on,
+// and, while images are shared, the same for every sprite loaded from the
+// same file. The sprite then has its size and no pixels of its own; its
+// pixels are read from the image. Pixels given to it later (Create, Load)
+// are its own, and drawn as they are.
 class CSprite : public CPackedDIB, public CSerializable
 {
 public:
@@ -87,6 +89,11 @@ public:
 
     DWORD GetColourKey() const { return m_colourKey; }
     CSpriteObserver* GetObserver() const { return m_pObserver; }
+    // Its own pixels, or its image's (the key wherever the image has no run).
+    bool GetPixel(LONG x, LONG y, DWORD& value) const;
+    bool GetMirroredPixel(LONG x, LONG y, DWORD& value) const;
+    // The image it shows, or none.
+    const CKeyedImage* GetImage() const { return ShowsImage() ? m_pImage.get() : nullptr; }
 
     // From now on sprites loaded by name take their images from these (none:
     // each load reads its file).
@@ -132,6 +139,7 @@ private:
     }
 
     void TakeImage(std::shared_ptr<const CKeyedImage> image);
+    bool ShowsImage() const;
 
     std::shared_ptr<const CKeyedImage> m_pImage;
 };

@@ -1,5 +1,6 @@
 #include "pages/AnimDoc.h"
 
+#include "files/Archive.h"
 #include "files/File.h"
 #include "files/SafeSave.h"
 #include "graphics/SharedImages.h"
@@ -187,6 +188,71 @@ void CAnimDoc::LoadPage()
     // A page from memory is not on disk: the next save writes it.
     if (unsaved == m_unsaved.end())
         m_savedChangeCount = m_changeCount;
+}
+
+bool CAnimDoc::ReadAheadStep()
+{
+    if (!m_bReadAheadListed) {
+        m_bReadAheadListed = true;
+        for (int32_t page = 0; page < kPageCount; ++page) {
+            if (page != g_pageSelector.CurrentPage())
+                m_readAheadPages.push_back(page);
+        }
+    }
+    while (!m_readAheadRecords.empty()) {
+        const CStickerRecord record = m_readAheadRecords.back();
+        m_readAheadRecords.pop_back();
+        if (ReadAheadPicture(record))
+            return true;
+    }
+    if (m_readAheadPages.empty())
+        return false;
+    const int32_t page = m_readAheadPages.back();
+    m_readAheadPages.pop_back();
+    // A page shown since the list was made has its pictures already.
+    if (page != g_pageSelector.CurrentPage())
+        m_readAheadRecords = OtherPageRecords(page);
+    return true;
+}
+
+bool CAnimDoc::ReadAheadPicture(const CStickerRecord& record)
+{
+    const char* imageName = StickerImageName(record.number);
+    if (imageName == nullptr || g_pAlbumImages == nullptr)
+        return false;
+    const size_t before = g_pAlbumImages->Count();
+    const std::shared_ptr<const CKeyedImage> image = g_pAlbumImages->Get(imageName, CSprite::kStickerKey);
+    const bool read = g_pAlbumImages->Count() != before;
+    const bool mirrored = image && record.flipped != 0 && image->MakeMirrored();
+    return read || mirrored;
+}
+
+CStickerRecords CAnimDoc::OtherPageRecords(int32_t page) const
+{
+    const auto unsaved = m_unsaved.find(page);
+    if (unsaved != m_unsaved.end())
+        return unsaved->second;
+    if (m_files[page].known)
+        return m_files[page].records;
+    // As LoadPage would read it: the earlier generation when the file is
+    // there but gives no header.
+    const std::string path = CFile::MakeAlbumPath(PageFileName(page));
+    if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return {};
+    CStickerRecords records;
+    for (const std::string& candidate : {path, CSafeSave::EarlierPathFor(path)}) {
+        try {
+            CInArchive archive(candidate);
+            ReadPageRecords(archive, [&records](const CStickerRecord& record) {
+                records.push_back(record);
+                return true;
+            });
+            return records;
+        } catch (...) {
+            records.clear();
+        }
+    }
+    return {};
 }
 
 bool CAnimDoc::SaveChangedPage()

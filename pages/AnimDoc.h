@@ -65,6 +65,15 @@ public:
     // Whether the page has stickers that are in memory only.
     bool IsUnsaved(int32_t page) const { return m_unsaved.count(page) != 0; }
 
+    // One step of reading ahead, for the loop's idle moments once the album
+    // is open: the pictures of the stickers on the pages not shown then are
+    // read into the shared images, with a flipped one's mirrored form, so
+    // that the first turn to such a page finds them as a turn to a page
+    // shown before does. A step reads one page's records or one picture
+    // (about a third of a millisecond), so input waits little for it. False,
+    // doing nothing, once everything is read.
+    bool ReadAheadStep();
+
     // Undo and redo on the current page, whose history lasts while the
     // program runs. Undo is false, changing nothing, with nothing to undo; a
     // redo that would bring the page's sprites over the limit is refused.
@@ -121,6 +130,17 @@ private:
     // Whether the page's file already holds these records.
     bool IsOnDisk(int32_t page, const CStickerRecords& records) const;
     PageFile m_files[kPageCount];
+    // The records of a page the current one is not, as its file (or the
+    // memory that stands in for it) holds them now; none when unreadable.
+    CStickerRecords OtherPageRecords(int32_t page) const;
+    // Reads the record's picture and its mirrored form when flipped; false
+    // when both were there already.
+    static bool ReadAheadPicture(const CStickerRecord& record);
+    // What is left to read ahead: the pages whose records are yet to be
+    // listed, then the records listed.
+    bool m_bReadAheadListed = false;
+    std::vector<int32_t> m_readAheadPages;
+    CStickerRecords m_readAheadRecords;
     uint32_t m_changeCount = 0;
     uint32_t m_savedChangeCount = 0;
 };

@@ -7,14 +7,17 @@
 //   page_turn_probe grab          prints "grab US": one look at the page's
 //                                 two strips as this probe takes it, in
 //                                 microseconds
-//   page_turn_probe album ROUNDS  with the album open on page 1 and the
+//   page_turn_probe album ROUNDS [click]
+//                                 with the album open on page 1 and the
 //                                 main window in front: per round Page
 //                                 Down, Page Up, a click on the next-page
-//                                 arrow and one on the previous-page arrow;
-//                                 prints "key LOOK PAGE" for each key (its
-//                                 arrow's pressed look on the screen, the
-//                                 new page on the screen) and "click PAGE"
-//                                 for each click
+//                                 arrow and one on the previous-page arrow
+//                                 (the two clicks first with "click", so
+//                                 that the first turn to page 2 is a
+//                                 click's); prints "key LOOK PAGE" for each
+//                                 key (its arrow's pressed look on the
+//                                 screen, the new page on the screen) and
+//                                 "click PAGE" for each click
 //   page_turn_probe trivial ROUNDS
 //                                 the same with the trivial window in
 //                                 front, which shows another colour on each
@@ -276,16 +279,27 @@ int Grab()
     return 0;
 }
 
-int Album(int rounds)
+int Album(int rounds, bool clicksFirst)
 {
     CScreenWatch page{kPageAcross, kPageDown};
     CScreenWatch next{ArrowMiddle(kNextArrowCorner)};
     CScreenWatch previous{ArrowMiddle(kPreviousArrowCorner)};
-    for (int i = 0; i < rounds; ++i) {
+    const auto keys = [&] {
         KeyTurn(page, &next, VK_NEXT);
         KeyTurn(page, &previous, VK_PRIOR);
+    };
+    const auto clicks = [&] {
         ClickTurn(page, ArrowCentre(kNextArrowCorner));
         ClickTurn(page, ArrowCentre(kPreviousArrowCorner));
+    };
+    for (int i = 0; i < rounds; ++i) {
+        if (clicksFirst) {
+            clicks();
+            keys();
+        } else {
+            keys();
+            clicks();
+        }
     }
     return 0;
 }
@@ -310,7 +324,7 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "grab") == 0)
         return Grab();
     if (std::strcmp(argv[1], "album") == 0)
-        return Album(rounds);
+        return Album(rounds, argc > 3 && std::strcmp(argv[3], "click") == 0);
     if (std::strcmp(argv[1], "trivial") == 0)
         return Trivial(rounds);
     if (std::strcmp(argv[1], "watch") == 0)

@@ -72,7 +72,7 @@ protected:
     CTestCanvas m_canvas{kCellSize, kCellSize};
 };
 
-TEST_F(ButtonGroupTest, TheFirstSetIsReadAtTheIdleMomentAfterLoadAndEachOtherSetWhenOneOfItsFacesIsFirstDrawn)
+TEST_F(ButtonGroupTest, TheFirstSetIsReadAtTheIdleMomentAfterLoadAndEachOtherSetInPlaceOfTheOneBefore)
 {
     m_group.LoadFaces(DescriptorOf, nullptr);
     EXPECT_EQ((std::vector<bool>(kFaceCount, false)), Loaded());
@@ -82,27 +82,60 @@ TEST_F(ButtonGroupTest, TheFirstSetIsReadAtTheIdleMomentAfterLoadAndEachOtherSet
     EXPECT_TRUE(m_group.IsSetLoaded(1));
     EXPECT_FALSE(m_group.IsSetLoaded(2));
 
-    // The last face of the last set brings its whole set, and draws at once.
+    // The last face of the last set brings its whole set, and draws at once;
+    // the first set's faces are given back.
     m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, 5, nullptr);
     EXPECT_EQ(FaceColour(5), m_canvas.At(0, 0));
-    EXPECT_EQ((std::vector<bool>{true, true, false, false, true, true}), Loaded());
+    EXPECT_EQ((std::vector<bool>{false, false, false, false, true, true}), Loaded());
+    EXPECT_FALSE(m_group.IsSetLoaded(0));
+    EXPECT_TRUE(m_group.IsSetLoaded(4));
 
     m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, 2, nullptr);
     EXPECT_EQ(FaceColour(2), m_canvas.At(0, 0));
-    EXPECT_EQ((std::vector<bool>(kFaceCount, true)), Loaded());
+    EXPECT_EQ((std::vector<bool>{false, false, true, true, false, false}), Loaded());
 }
 
-TEST_F(ButtonGroupTest, ASetIsReadOnceAndNotAgainWhenItsFilesGoLater)
+TEST_F(ButtonGroupTest, TheSetShownIsReadOnceAndNotAgainWhenItsFilesGoLater)
 {
     m_group.LoadFaces(DescriptorOf, nullptr);
     m_group.ReadWaitingSet();
     m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, 3, nullptr);
     for (const std::string& name : g_fileNames)
         ASSERT_TRUE(::DeleteFileA(name.c_str()));
+    for (int face : {2, 3, 2}) {
+        m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, face, nullptr);
+        EXPECT_EQ(FaceColour(face), m_canvas.At(0, 0)) << face;
+    }
+}
+
+TEST_F(ButtonGroupTest, ASetShownAgainIsReadAgainFromItsFilesAsTheyAreThen)
+{
+    m_group.LoadFaces(DescriptorOf, nullptr);
+    m_group.ReadWaitingSet();
     m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, 2, nullptr);
-    EXPECT_EQ(FaceColour(2), m_canvas.At(0, 0));
+    const COLORREF changed = RGB(1, 2, 3);
+    TempFolder::WriteBytes(g_fileNames[0],
+                           fixtures::PackedFile(kCellSize, 2 * kCellSize, [=](LONG, LONG) { return changed; }));
     m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, 0, nullptr);
-    EXPECT_EQ(FaceColour(0), m_canvas.At(0, 0));
+    EXPECT_EQ(changed, m_canvas.At(0, 0));
+    EXPECT_EQ((std::vector<bool>{true, true, false, false, false, false}), Loaded());
+
+    // A set whose file has gone draws nothing for that face, and the rest of
+    // the set as it is.
+    ASSERT_TRUE(::DeleteFileA(g_fileNames[2].c_str()));
+    m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, 3, nullptr);
+    EXPECT_EQ(FaceColour(3), m_canvas.At(0, 0));
+    m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, 2, nullptr);
+    EXPECT_EQ(FaceColour(3), m_canvas.At(0, 0));
+    EXPECT_EQ((std::vector<bool>{false, false, false, true, false, false}), Loaded());
+}
+
+TEST_F(ButtonGroupTest, ASetDrawnBeforeTheIdleMomentIsKeptThere)
+{
+    m_group.LoadFaces(DescriptorOf, nullptr);
+    m_group.DrawButton(m_canvas.Get(), CButtonFace::kReleased, 4, nullptr);
+    EXPECT_TRUE(m_group.ReadWaitingSet());
+    EXPECT_EQ((std::vector<bool>{false, false, false, false, true, true}), Loaded());
 }
 
 TEST_F(ButtonGroupTest, AFirstSetDrawnBeforeTheIdleMomentIsReadThereAndNotAgain)

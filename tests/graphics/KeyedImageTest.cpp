@@ -118,8 +118,8 @@ TEST(KeyedImageTest, EveryRunCopierCopiesExactlyWhatTheSimplePerPixelCopyDoes)
     CKeyedImage::Use(CKeyedImage::Widest());
 }
 
-// The mirrored form is made once and kept: copies before and after an
-// unmirrored one agree.
+// The mirrored form is made once, ahead of need or at the first mirrored
+// copy, and kept: copies before and after an unmirrored one agree.
 TEST(KeyedImageTest, MirroredAndPlainCopiesOfOneImageCanFollowEachOther)
 {
     std::mt19937 random(7);
@@ -129,12 +129,54 @@ TEST(KeyedImageTest, MirroredAndPlainCopiesOfOneImageCanFollowEachOther)
         std::memset(page->GetPixels(), 0, page->GetByteSize());
     ReferenceCopy(*image, reference, 0, 0, 9, 5, 0, 0, CSprite::kStickerKey, true);
     const CKeyedImage keyed(std::move(image), CSprite::kStickerKey);
+    // Made ahead of the first mirrored copy, once.
+    EXPECT_TRUE(keyed.MakeMirrored());
+    EXPECT_FALSE(keyed.MakeMirrored());
     keyed.Blit(first, 0, 0, 9, 5, 0, 0, true);
     keyed.Blit(plain, 0, 0, 9, 5, 0, 0, false);
     keyed.Blit(again, 0, 0, 9, 5, 0, 0, true);
     EXPECT_EQ(BytesOf(reference), BytesOf(first));
     EXPECT_EQ(BytesOf(reference), BytesOf(again));
     EXPECT_NE(BytesOf(reference), BytesOf(plain));
+}
+
+// Only each row's bytes from its first run to the end of its last are kept,
+// for the plain form and the mirrored one alike, and every pixel reads back
+// as the image had it, the key in the gaps between runs included.
+TEST(KeyedImageTest, KeepsOnlyEachRowFromItsFirstRunToItsLastAndReadsEveryPixelAsTheImageHadIt)
+{
+    const LONG width = 11, height = 5;
+    // Row y: key up to column y, pixels to column 9 - y with a key hole at
+    // 5 in row 1, key after; row 4 all key.
+    auto image = std::make_unique<CPackedDIB>(width, height);
+    Fill(*image, [](LONG x, LONG y) {
+        const bool inside = y < 4 && x >= y && x <= 9 - y && !(y == 1 && x == 5);
+        return inside ? kRed + static_cast<DWORD>(16 * y + x) : CSprite::kStickerKey;
+    });
+    CPackedDIB truth(width, height);
+    std::memcpy(truth.GetPixels(), image->GetPixels(), image->GetByteSize());
+    const CKeyedImage keyed(std::move(image), CSprite::kStickerKey);
+    EXPECT_EQ(width, keyed.Width());
+    EXPECT_EQ(height, keyed.Height());
+    const size_t kept = 3 * (10 + 8 + 6 + 4);
+    EXPECT_EQ(kept, keyed.PixelBytes());
+    keyed.MakeMirrored();
+    EXPECT_EQ(2 * kept, keyed.PixelBytes());
+
+    for (LONG y = 0; y < height; ++y) {
+        for (LONG x = 0; x < width; ++x) {
+            DWORD plain = 0, mirrored = 0, expected = 0, expectedMirrored = 0;
+            truth.GetPixel(x, y, expected);
+            truth.GetMirroredPixel(x, y, expectedMirrored);
+            ASSERT_TRUE(keyed.GetPixel(x, y, false, plain));
+            ASSERT_TRUE(keyed.GetPixel(x, y, true, mirrored));
+            EXPECT_EQ(expected, plain) << x << "," << y;
+            EXPECT_EQ(expectedMirrored, mirrored) << x << "," << y;
+        }
+    }
+    DWORD value = 1;
+    for (const POINT& outside : {POINT{-1, 0}, POINT{width, 0}, POINT{0, -1}, POINT{0, height}})
+        EXPECT_FALSE(keyed.GetPixel(outside.x, outside.y, false, value)) << outside.x << "," << outside.y;
 }
 
 // An image that reports another size than its pixels have, as a derived

@@ -51,8 +51,9 @@ TEST_F(SharedImagesTest, EachFileIsReadOnceAndItsPixelsServeEverySpriteOfIt)
     ASSERT_TRUE(second.LoadSprite("\\data2\\a.dat"));
     ASSERT_TRUE(third.LoadSprite("\\data2\\a.dat"));
     EXPECT_EQ(1u, images.Count());
-    EXPECT_EQ(first.GetPixels(), second.GetPixels());
-    EXPECT_EQ(first.GetPixels(), third.GetPixels());
+    ASSERT_NE(nullptr, first.GetImage());
+    EXPECT_EQ(first.GetImage(), second.GetImage());
+    EXPECT_EQ(first.GetImage(), third.GetImage());
     EXPECT_EQ(CSprite::kStickerKey, third.GetColourKey());
 
     second.SetFlip(true);

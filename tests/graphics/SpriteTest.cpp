@@ -246,6 +246,60 @@ TEST_F(SpriteFileTest, LoadingTheImageMakesMagentaTransparent)
     EXPECT_TRUE(LogLines().empty());
 }
 
+// A loaded picture keeps only the part of each row its opaque pixels span:
+// the sprite has its size and no pixels of its own, and the hit test, plain
+// and flipped, and the drawing, plain and flipped, read the picture as its
+// file had it, the key round each row and in the holes between its runs
+// included. Pixels given to the sprite later are its own and drawn as such.
+TEST_F(SpriteFileTest, ALoadedPictureIsHitAndDrawnAsItsFileHadItPlainAndFlipped)
+{
+    const LONG width = 7, height = 5;
+    // Row 0 all key, row 1 one run, row 2 two runs with a hole, row 3 the
+    // whole row, row 4 a single pixel at the right edge.
+    auto colourAt = [](LONG x, LONG y) {
+        const bool opaque = (y == 1 && x >= 2 && x <= 4) || (y == 2 && (x == 1 || (x >= 4 && x <= 5))) || y == 3 ||
+                            (y == 4 && x == 6);
+        return opaque ? Pattern(x, y) : kMagenta;
+    };
+    TempFolder::WriteBytes(m_folder.PathOf("data2\\s0102.dat"), PackedFile(width, height, colourAt));
+    const POINT at = {10, 20};
+    CSprite sprite(0, 0, &at);
+    ASSERT_TRUE(sprite.LoadSprite("\\data2\\s0102.dat"));
+    EXPECT_EQ(nullptr, sprite.GetPixels());
+    EXPECT_EQ(width, sprite.Width());
+    EXPECT_EQ(height, sprite.Height());
+
+    for (bool flipped : {false, true}) {
+        sprite.SetFlip(flipped);
+        CPackedDIB page(width + 4, height + 2);
+        Fill(page, [](LONG, LONG) { return kWhite; });
+        sprite.MoveTo(2, 1);
+        sprite.Draw(page, nullptr);
+        for (LONG y = 0; y < height; ++y) {
+            for (LONG x = 0; x < width; ++x) {
+                const DWORD picture = colourAt(flipped ? width - 1 - x : x, y);
+                EXPECT_EQ(picture == kMagenta ? kWhite : picture, PixelOf(page, 2 + x, 1 + y))
+                    << x << "," << y << (flipped ? " flipped" : "");
+                // The first column and row never hit.
+                const bool hit = x > 0 && y > 0 && picture != kMagenta;
+                EXPECT_EQ(hit, sprite.HitTest(2 + x, 1 + y)) << x << "," << y << (flipped ? " flipped" : "");
+            }
+        }
+    }
+
+    // Pixels of its own from then on.
+    ASSERT_TRUE(sprite.Create(2, 1));
+    Fill(sprite, [](LONG, LONG) { return kRed; });
+    sprite.SetFlip(false);
+    CPackedDIB page(4, 2);
+    Fill(page, [](LONG, LONG) { return kWhite; });
+    sprite.MoveTo(1, 1);
+    sprite.Draw(page, nullptr);
+    EXPECT_EQ((std::vector<std::vector<DWORD>>{{kWhite, kWhite, kWhite, kWhite}, {kWhite, kRed, kRed, kWhite}}),
+              Rows(page));
+    EXPECT_TRUE(LogLines().empty());
+}
+
 TEST_F(SpriteFileTest, AFailedLoadKeepsTheKeyAndLogsWhichLoadFailed)
 {
     Bytes broken = PackedFile(5, 4, Pattern);

@@ -34,6 +34,18 @@ class AnimDocTest : public PageDocTest
 protected:
     void LinkView() override { m_doc.SetView(&m_view); }
 
+    // Builds the current page from its file and reads ahead until nothing is
+    // left (or for at most 20 steps); the steps it took.
+    int OpenPageAndReadAhead()
+    {
+        BuildPage();
+        m_doc.LoadPage();
+        int steps = 0;
+        while (steps < 20 && m_doc.ReadAheadStep())
+            ++steps;
+        return steps;
+    }
+
     StandInView m_view;
 };
 
@@ -484,6 +496,52 @@ TEST_F(AnimDocTest, AStickerWhosePictureCannotBeReadKeepsItsPlaceAndComesBackWhe
     EXPECT_EQ(1, repaired->GetNumber());
     EXPECT_TRUE(repaired->IsVisible());
     EXPECT_TRUE(repaired->IsFlipped());
+}
+
+// Once the album is open, the pictures of the other pages are read one file
+// a step: the first turn to such a page finds them read, even when their
+// files have gone since. A picture read already takes no step of its own.
+TEST_F(AnimDocTest, ThePicturesOfThePagesNotShownAreReadAheadOneFileAStep)
+{
+    TempFolder::WriteBytes(PagePath(1), PageFile({{0, 1, 1, 11, 0}}));
+    TempFolder::WriteBytes(PagePath(2), PageFile({{3, 4, 4, 12, 1}, {29, 2, 2, 11, 0}}));
+    TempFolder::WriteBytes(PagePath(0), PageFile({{0, 5, 5, 12, 0}, {2, 1, 1, 11, 0}}));
+    const int steps = OpenPageAndReadAhead();
+    // Two pages' records and three pictures, sticker 3's with its mirrored
+    // form; sticker 0's was read for page 1.
+    EXPECT_EQ(5, steps);
+    EXPECT_FALSE(m_doc.ReadAheadStep());
+
+    for (int number : {0, 2, 3, 29})
+        ASSERT_TRUE(::DeleteFileA(CFile::MakePath(StickerImageName(number)).c_str()));
+    const struct
+    {
+        int page;
+        std::vector<Sticker> stickers;
+    } turns[] = {{2, {{29, 2, 2, 11, false}, {3, 4, 4, 12, true}}}, {0, {{2, 1, 1, 11, false}, {0, 5, 5, 12, false}}}};
+    for (const auto& turn : turns) {
+        m_doc.SwitchPage(CAnimDoc::kNext);
+        ASSERT_EQ(turn.page, g_pageSelector.CurrentPage());
+        EXPECT_EQ(turn.stickers, Stickers()) << turn.page;
+        CSpriteList& list = m_doc.GetSprites();
+        for (CSprite* s = list.Last(); s != nullptr; s = list.Previous())
+            EXPECT_TRUE(s->IsVisible() && s->Width() > 0) << turn.page << " sticker " << s->GetNumber();
+    }
+}
+
+// What a turn to the page would show is what is read ahead: a page file with
+// no header gives way to its earlier generation, a missing one to nothing.
+TEST_F(AnimDocTest, WhatIsReadAheadIsWhatTheTurnToThePageWouldRead)
+{
+    TempFolder::WriteBytes(PagePath(2), Bytes{1, 2, 3});
+    TempFolder::WriteBytes(CSafeSave::EarlierPathFor(PagePath(2)), PageFile({{29, 2, 2, 11, 0}}));
+    TempFolder::WriteBytes(CSafeSave::EarlierPathFor(PagePath(0)), PageFile({{2, 2, 2, 11, 0}}));
+    const int steps = OpenPageAndReadAhead();
+    EXPECT_EQ(3, steps);
+    ASSERT_TRUE(::DeleteFileA(CFile::MakePath(StickerImageName(29)).c_str()));
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    ASSERT_EQ(1u, Stickers().size());
+    EXPECT_TRUE(m_doc.GetSprites().HitTest(4, 4) != nullptr);
 }
 
 TEST_F(AnimDocTest, APageFileThatCannotBeCompletedLeavesTheOldOneReadable)

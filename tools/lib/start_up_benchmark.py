@@ -17,7 +17,11 @@ one-window Win32 program started the same way in the same run.
   memory  the resident set of the program with the album open on page 1
           (100 stickers), after the page turns (pages 1 and 2 both shown,
           200 different stickers read), and of the trivial program with its
-          window shown, in MB
+          window shown, in MB; and the album in full use: 100 stickers on
+          each of the three pages (every sticker of every set among them, a
+          third of them flipped), every set's palette shown and every page
+          turned to, its resident set and its proportional share of the
+          pages it shares with other processes (PSS)
 
 Runs alternate between the programs, after one untimed run of each. Prints
 one `name: value` a line, in seconds unless the name says otherwise.
@@ -112,10 +116,12 @@ def windows(title):
     return out.split()
 
 
-def launch(program, folder):
+def launch(program, folder, prefix=()):
+    """The program started under Wine, after the command words of prefix
+    (e.g. taskset's)."""
     # Without its log, as a child would start it.
     environment = {k: v for k, v in os.environ.items() if k != "PLAKORA_LOG"}
-    return subprocess.Popen([WINE_RUN, program], cwd=folder, env=environment, stdout=subprocess.DEVNULL,
+    return subprocess.Popen([*prefix, WINE_RUN, program], cwd=folder, env=environment, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL, start_new_session=True)
 
 
@@ -125,6 +131,14 @@ def resident_mb(pid):
         if line.startswith("VmRSS:"):
             return int(line.split()[1]) / 1024
     raise RuntimeError(f"no resident set for process {pid}")
+
+
+def proportional_mb(pid):
+    """The process's resident pages, each shared one counted as its share."""
+    for line in Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
+        if line.startswith("Pss:"):
+            return int(line.split()[1]) / 1024
+    raise RuntimeError(f"no proportional set for process {pid}")
 
 
 def wait_for_trivial(started):
@@ -216,15 +230,21 @@ def cpu_share(pid, seconds):
     return (cpu_seconds(pid) - before) / (time.perf_counter() - started)
 
 
-def start_with_hundred_stickers(folder, title_target, album_targets):
-    """Starts the program with 100 stickers on each of pages 1 and 2 and
-    opens the album on page 1; the process once the screen is at rest."""
+def start_with_hundred_stickers(folder, title_target, album_targets, pages=((1, 0), (2, 100)), limit=None):
+    """Starts the program with 100 stickers on each of the pages (page and
+    first sticker), none on the others, and opens the album on page 1; the
+    process once the screen is at rest. A limit (see page_turn_benchmark's
+    OneSlowCore) holds the program to less than the whole machine."""
     (folder / "save2").mkdir(exist_ok=True)
     (folder / "options2.dta").write_bytes(album.options_file())
-    for page, first in ((1, 0), (2, 100)):
+    for page in album.PAGE_FILES:
+        (folder / album.PAGE_FILES[page]).unlink(missing_ok=True)
+    for page, first in pages:
         (folder / album.PAGE_FILES[page]).write_bytes(album.page_file(hundred_stickers(first)))
-    process = launch("Plakora2.exe", folder)
+    process = launch("Plakora2.exe", folder, limit.prefix if limit else ())
     try:
+        if limit:
+            limit.hold(process)
         started = time.perf_counter()
         wait_for([title_target], started)
         window = windows("Plakora 2")[0]
@@ -264,6 +284,34 @@ def run_page_turns(folder, title_target, album_targets, turns):
     return keys, clicks, xdotools, idle, resident
 
 
+# Every sticker of the catalogue among the three pages' 300.
+FULL_PAGES = ((1, 0), (2, 100), (0, 124))
+
+
+def full_use_memory(folder, dist, title_target, album_targets):
+    """Resident and proportional set in MB of the album in full use: three
+    pages of 100 stickers each shown, every set's palette shown, back on
+    page 1 and set 1."""
+    process = start_with_hundred_stickers(folder, title_target, album_targets, FULL_PAGES)
+    try:
+        first = album_targets[0]
+        for number in list(range(2, 9)) + [1]:
+            x, y = album.tab(number)
+            subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+            face = Target.face(dist, (first.x, first.y, f"b{number:02d}01", 0, 0, 60, 60))
+            wait_for([face], time.perf_counter())
+        subprocess.run(["xdotool", "mousemove", str(NEXT_ARROW[0]), str(NEXT_ARROW[1])], check=True)
+        for _ in FULL_PAGES:
+            before = settle()
+            subprocess.run(["xdotool", "click", "1"], check=True)
+            wait_for_change(before, time.perf_counter())
+        subprocess.run(["xdotool", "mousemove", "500", "740"], check=True)
+        settle(1.0)
+        return resident_mb(process.pid), proportional_mb(process.pid)
+    finally:
+        end(process)
+
+
 def summary(name, values, unit=""):
     values = list(values)
     digits = 1 if unit else 3
@@ -277,6 +325,7 @@ class Build:
 
     def __init__(self, label, dist, temp):
         self.label = label
+        self.dist = dist
         self.folder = Path(temp) / (label or "dist")
         shutil.copytree(dist, self.folder)
         self.title_target = Target.face(dist, START_BUTTON)
@@ -303,6 +352,10 @@ class Build:
         print(f"resident_album_100_stickers{suffix}_mb: {resident[0]:.1f}")
         print(f"resident_after_page_turns{suffix}_mb: {resident[1]:.1f}")
         print(f"resident_album_vs_trivial{suffix}: {resident[0] / statistics.median(trivial_resident):.2f}")
+        full, proportional = full_use_memory(self.folder, self.dist, self.title_target, self.album_targets)
+        print(f"resident_full_use{suffix}_mb: {full:.1f}")
+        print(f"proportional_full_use{suffix}_mb: {proportional:.1f}")
+        print(f"resident_full_use_vs_trivial{suffix}: {full / statistics.median(trivial_resident):.2f}")
         ms = lambda values: [1000 * v for v in values]  # noqa: E731
         print(f"page_turns{suffix}: {len(keys) + len(clicks)}")
         summary(f"page_key_to_painted{suffix}", ms(keys), "_ms")
