@@ -1,9 +1,9 @@
 #pragma once
 
+#include "bench/AlbumFolder.h"
 #include "graphics/ImageFixtures.h"
 #include "pages/AnimDoc.h"
 #include "pages/Catalogue.h"
-#include "base/FileManager.h"
 #include "view/AnimView.h"
 
 #include <windows.h>
@@ -16,25 +16,19 @@ class CFullPage
 public:
     CFullPage()
     {
-        g_programFolder = m_folder.Path();
-        ::CreateDirectoryA(m_folder.PathOf("data2").c_str(), nullptr);
-        ::CreateDirectoryA(m_folder.PathOf("save2").c_str(), nullptr);
         for (int page = 0; page < kPageCount; ++page)
-            TempFolder::WriteBytes(m_folder.Path() + BackgroundName(page), fixtures::PackedFile(844, 588, [](LONG x, LONG y) {
-                                       return static_cast<DWORD>(x ^ y);
-                                   }));
-        TempFolder::WriteBytes(m_folder.Path() + "\\data2\\m0002.dat",
-                               fixtures::PackedFile(32, 8, [](LONG, LONG) { return fixtures::kWhite; }));
+            m_folder.Write(BackgroundName(page), fixtures::PackedFile(844, 588, [](LONG x, LONG y) {
+                               return static_cast<DWORD>(x ^ y);
+                           }));
+        m_folder.Write("\\data2\\m0002.dat", fixtures::PackedFile(32, 8, [](LONG, LONG) { return fixtures::kWhite; }));
         for (int number = 0; number < 100; ++number)
-            TempFolder::WriteBytes(m_folder.Path() + StickerImageName(number),
-                                   fixtures::PackedFile(120, 120, [](LONG x, LONG y) {
-                                       const LONG dx = x - 60, dy = y - 60;
-                                       return dx * dx + dy * dy < 58 * 58 ? 0x00336699u : fixtures::kMagenta;
-                                   }));
+            m_folder.Write(StickerImageName(number), fixtures::PackedFile(120, 120, [](LONG x, LONG y) {
+                               const LONG dx = x - 60, dy = y - 60;
+                               return dx * dx + dy * dy < 58 * 58 ? 0x00336699u : fixtures::kMagenta;
+                           }));
         m_view.SetDocument(&m_document);
         m_document.SetView(&m_view);
     }
-    ~CFullPage() { g_programFolder.clear(); }
     CFullPage(const CFullPage&) = delete;
     CFullPage& operator=(const CFullPage&) = delete;
 
@@ -57,10 +51,10 @@ public:
     }
 
     CAnimDoc& Document() { return m_document; }
-    std::string PathOf(const char* relativeName) const { return m_folder.Path() + relativeName; }
+    std::string PathOf(const char* relativeName) const { return m_folder.PathOf(relativeName); }
 
 private:
-    TempFolder m_folder;
+    CAlbumFolder m_folder;
     CAnimDoc m_document;
     CAnimView m_view;
 };

@@ -15,9 +15,9 @@ inline double Now()
     return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-// Seconds per call of work, over enough calls to last about half a second.
+// Seconds per call of work, over enough calls to last about the given time.
 template <typename Work>
-double PerCall(Work work)
+double PerCall(Work work, double seconds = 0.5)
 {
     work();
     int calls = 1;
@@ -26,7 +26,7 @@ double PerCall(Work work)
         for (int i = 0; i < calls; ++i)
             work();
         const double elapsed = Now() - start;
-        if (elapsed > 0.5)
+        if (elapsed > seconds)
             return elapsed / calls;
         calls *= 2;
     }
