@@ -40,12 +40,12 @@ NEXT_PAGE = {1: 2, 2: 0, 0: 1}
 # the next, and no later chunk grew by more than what is kept.
 NOISE_KB = 2048
 HISTORY_BYTES = 3 * 50 * (100 * 20 + 32)
-# What one form of a picture costs besides its pixels: each row's first run
-# and where its further runs are (16 bytes), each further run (8 bytes, in a
-# vector that doubles), and about seven heap blocks of objects (image,
-# header, keyed image, map entry, vectors), each with its heap header and
-# rounding.
-ROW_BYTES = 16
+# What one form of a picture costs besides its pixels: each row's first run,
+# where its further runs are and where its pixels are kept (20 bytes), each
+# further run (8 bytes, the vector cut to its size), and about seven heap
+# blocks of objects (keyed image, map entry, vectors, the sprite's header),
+# each with its heap header and rounding.
+ROW_BYTES = 20
 RUN_BYTES = 8
 OBJECT_BYTES = 7 * (64 + 32)
 
@@ -70,18 +70,22 @@ def page_point(rng):
 
 
 def picture_form_bytes(picture):
-    """What the program keeps for one form of a sticker picture: a 24-bit
-    bottom-up DIB with rows padded to 4 bytes, the runs of each row that
-    differ from the key, and the objects round them."""
+    """What the program keeps for one form of a sticker picture: the runs of
+    each row that differ from the key, each row's 24-bit pixels from its
+    first run's start to its last run's end (a mirrored form keeps as many),
+    and the objects round them."""
     width, height = picture.size
     pixels = list(picture.getdata())
-    further = 0
+    further = kept = 0
     for y in range(height):
         row = pixels[y * width:(y + 1) * width]
-        runs = sum(1 for x, p in enumerate(row) if p != KEY and (x == 0 or row[x - 1] == KEY))
-        further += max(0, runs - 1)
-    run_capacity = 1 << (further - 1).bit_length() if further else 0
-    return ((3 * width + 3) & ~3) * height + ROW_BYTES * height + RUN_BYTES * run_capacity + OBJECT_BYTES
+        opaque = [x for x, p in enumerate(row) if p != KEY]
+        if not opaque:
+            continue
+        runs = sum(1 for x in opaque if x == 0 or row[x - 1] == KEY)
+        further += runs - 1
+        kept += 3 * (opaque[-1] + 1 - opaque[0])
+    return kept + ROW_BYTES * height + RUN_BYTES * further + OBJECT_BYTES
 
 
 class PictureMemory:
