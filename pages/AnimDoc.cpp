@@ -234,25 +234,23 @@ CStickerRecords CAnimDoc::OtherPageRecords(int32_t page) const
         return unsaved->second;
     if (m_files[page].known)
         return m_files[page].records;
-    // As LoadPage would read it: the earlier generation when the file is
-    // there but gives no header.
+    // As LoadPage reads it: the earlier generation when the file gives no
+    // sticker.
     const std::string path = CFile::MakeAlbumPath(PageFileName(page));
-    if (::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES)
-        return {};
     CStickerRecords records;
-    for (const std::string& candidate : {path, CSafeSave::EarlierPathFor(path)}) {
-        try {
-            CInArchive archive(candidate);
-            ReadPageRecords(archive, [&records](const CStickerRecord& record) {
-                records.push_back(record);
-                return true;
-            });
-            return records;
-        } catch (...) {
-            records.clear();
-        }
-    }
-    return {};
+    // A record of no sticker is one LoadPage leaves out.
+    const auto take = [&records](const CStickerRecord& record) {
+        if (StickerImageName(record.number) == nullptr)
+            return false;
+        records.push_back(record);
+        return true;
+    };
+    if (!ReadPageFile(path, take).Unreadable())
+        return records;
+    records.clear();
+    if (!ReadPageFile(CSafeSave::EarlierPathFor(path), take).header)
+        records.clear();
+    return records;
 }
 
 bool CAnimDoc::SaveChangedPage()
@@ -330,17 +328,29 @@ bool CAnimDoc::ReadSprites(const std::string& fullPath)
 
 CAnimDoc::PageRead CAnimDoc::ReadPageFile(const std::string& fullPath)
 {
+    WriteLog("CAnimDoc::ReadSprites: ***********Start Here***********");
+    const CSpriteList::CInsertBatch batch(GetSprites());
+    const PageRead read = ReadPageFile(fullPath, [this](const CStickerRecord& record) {
+        return AddStickerFromRecord(record) != nullptr;
+    });
+    // Without a header nothing was read: a missing file or a wrong header.
+    if (read.header)
+        WriteLog("CAnimDoc::ReadSprites: END");
+    return read;
+}
+
+CAnimDoc::PageRead CAnimDoc::ReadPageFile(const std::string& fullPath,
+                                          const std::function<bool(const CStickerRecord&)>& take)
+{
     PageRead read;
     read.exists = ::GetFileAttributesA(fullPath.c_str()) != INVALID_FILE_ATTRIBUTES;
     // A file that is there but is no page file at all is damaged; one that
     // turns out good says so below.
     read.damaged = read.exists;
-    WriteLog("CAnimDoc::ReadSprites: ***********Start Here***********");
     try {
         CInArchive archive(fullPath);
-        const CSpriteList::CInsertBatch batch(GetSprites());
-        const PageRecordsRead records = ReadPageRecords(archive, [this, &read](const CStickerRecord& record) {
-            if (AddStickerFromRecord(record) == nullptr)
+        const PageRecordsRead records = ReadPageRecords(archive, [&take, &read](const CStickerRecord& record) {
+            if (!take(record))
                 return false;
             ++read.stickers;
             return true;
@@ -349,9 +359,7 @@ CAnimDoc::PageRead CAnimDoc::ReadPageFile(const std::string& fullPath)
         read.damaged = records.damaged;
     } catch (...) {
         // A missing file or a wrong header: the page has no stickers.
-        return read;
     }
-    WriteLog("CAnimDoc::ReadSprites: END");
     return read;
 }
 

@@ -5,6 +5,7 @@
 #include "pages/PageHistory.h"
 #include "pages/PageSelector.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -100,6 +101,10 @@ private:
         bool Unreadable() const { return exists && (!header || (damaged && stickers == 0)); }
     };
     PageRead ReadPageFile(const std::string& fullPath);
+    // Reads the file's records, handing each to take, which answers whether
+    // the page keeps it (a kept one counts as a sticker).
+    static PageRead ReadPageFile(const std::string& fullPath,
+                                 const std::function<bool(const CStickerRecord&)>& take);
     // A sticker of the page from its record; none when no sticker has its
     // number. One whose picture cannot be read is kept unshown.
     CSprite* AddStickerFromRecord(const CStickerRecord& record);

@@ -544,6 +544,27 @@ TEST_F(AnimDocTest, WhatIsReadAheadIsWhatTheTurnToThePageWouldRead)
     EXPECT_TRUE(m_doc.GetSprites().HitTest(4, 4) != nullptr);
 }
 
+// A file cut inside its first record gives no sticker: the turn shows the
+// earlier generation, and that is what is read ahead.
+TEST_F(AnimDocTest, APageFileCutBeforeItsFirstStickerIsReadAheadFromItsEarlierGeneration)
+{
+    Bytes cut = PageFile({{29, 2, 2, 11, 0}});
+    cut.resize(cut.size() - 5);
+    TempFolder::WriteBytes(PagePath(2), cut);
+    TempFolder::WriteBytes(CSafeSave::EarlierPathFor(PagePath(2)), PageFile({{3, 4, 4, 11, 1}}));
+    // Page 2's records, sticker 3's picture with its mirrored form, page 0's
+    // records (none).
+    EXPECT_EQ(3, OpenPageAndReadAhead());
+    ASSERT_TRUE(::DeleteFileA(CFile::MakePath(StickerImageName(3)).c_str()));
+    m_doc.SwitchPage(CAnimDoc::kNext);
+    ASSERT_EQ(2, g_pageSelector.CurrentPage());
+    const std::vector<Sticker> expected = {{3, 4, 4, 11, true}};
+    EXPECT_EQ(expected, Stickers());
+    CSprite* sticker = m_doc.GetSprites().Last();
+    ASSERT_NE(nullptr, sticker);
+    EXPECT_TRUE(sticker->IsVisible() && sticker->Width() > 0);
+}
+
 TEST_F(AnimDocTest, APageFileThatCannotBeCompletedLeavesTheOldOneReadable)
 {
     const Bytes old = PageFile({{0, 1, 1, 11, 0}});
