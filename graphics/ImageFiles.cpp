@@ -6,35 +6,42 @@
 #include "files/File.h"
 #include "base/Log.h"
 
-bool CPackedDIB::LoadFile(const char* relativeName)
+namespace {
+
+// Opens the data file, mapped or read plainly, hands it to read and closes
+// it; false, logged, when it cannot be opened or read gives nothing.
+template <typename Read>
+bool ReadDataFile(const char* relativeName, bool mapped, Read read)
 {
-    CFile file(true);
+    CFile file(mapped);
     if (file.OpenRead(relativeName) == nullptr) {
         // An open can fail after the file handle was taken; Close frees it.
         file.Close();
         WriteLog("Failed to open file");
         return false;
     }
-    const bool loaded = Load(file);
+    const bool loaded = read(file);
     file.Close();
     if (!loaded)
         WriteLog("Failed to load file");
     return loaded;
 }
 
+}  // namespace
+
+bool CPackedDIB::LoadFile(const char* relativeName)
+{
+    return ReadDataFile(relativeName, true, [this](CFileBase& file) { return Load(file); });
+}
+
 std::shared_ptr<const CKeyedImage> CKeyedImage::Read(const char* relativeName, DWORD colourKey)
 {
     // Plain reads: for a sticker's few tens of kilobytes, read once, making
     // and undoing a mapping costs more than the copy it saves.
-    CFile file(false);
-    if (file.OpenRead(relativeName) == nullptr) {
-        file.Close();
-        WriteLog("Failed to open file");
-        return nullptr;
-    }
-    std::shared_ptr<const CKeyedImage> image = Read(file, colourKey);
-    file.Close();
-    if (!image)
-        WriteLog("Failed to load file");
+    std::shared_ptr<const CKeyedImage> image;
+    ReadDataFile(relativeName, false, [&image, colourKey](CFileBase& file) {
+        image = Read(file, colourKey);
+        return image != nullptr;
+    });
     return image;
 }
