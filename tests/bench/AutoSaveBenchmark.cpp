@@ -21,12 +21,6 @@ namespace {
 
 const int kCalls = 201;
 
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 }  // namespace
 
 int main()

@@ -85,12 +85,6 @@ private:
     std::vector<unsigned char> m_from, m_to;
 };
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void Print(const std::string& name, std::vector<double> values)
 {
     std::sort(values.begin(), values.end());

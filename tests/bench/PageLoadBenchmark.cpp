@@ -22,12 +22,6 @@
 
 namespace {
 
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void WritePage(const std::string& path, int count)
 {
     CStickerRecords records;

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 // The benchmarks' clock: seconds per call of some work.
 inline double Now()
 {
@@ -30,4 +33,11 @@ double PerCall(Work work, double seconds = 0.5)
             return elapsed / calls;
         calls *= 2;
     }
+}
+
+// The middle of the values (the upper one of an even count); 0 for none.
+inline double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
