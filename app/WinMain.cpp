@@ -43,7 +43,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     // pages, its options, the log) is kept.
     CFileManager::SetProgramFolder();
     const CFileManager::AlbumFolder album =
-        CFileManager::ChooseAlbumFolder(g_programFolder, CFileManager::RoamingApplicationData());
+        CFileManager::ChooseAlbumFolder(g_programFolder, &CFileManager::RoamingApplicationData);
     g_albumFolder = album.folder;
     SetLogFolder(g_albumFolder);
     WriteLog("CFileManager::ChooseAlbumFolder: %s", album.why.c_str());

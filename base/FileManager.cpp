@@ -17,11 +17,24 @@ namespace {
 // outlives the look.
 const char kWriteCheckName[] = "\\plakora2-write-check.tmp";
 
-// The account's folder of that kind, without a trailing backslash.
+// The account's folder of that kind, without a trailing backslash. The
+// shell is loaded when first asked, from the system's folder by its full
+// path, never one lying beside the program.
 std::string ShellFolder(int kind)
 {
+    using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+    static const GetFolderPath getFolderPath = [] {
+        char system[MAX_PATH] = {};
+        const UINT length = ::GetSystemDirectoryA(system, sizeof system);
+        if (length == 0 || length >= sizeof system)
+            return GetFolderPath{nullptr};
+        const HMODULE shell = ::LoadLibraryA((std::string(system, length) + "\\shell32.dll").c_str());
+        return shell != nullptr
+                   ? reinterpret_cast<GetFolderPath>(reinterpret_cast<void*>(::GetProcAddress(shell, "SHGetFolderPathA")))
+                   : nullptr;
+    }();
     char folder[MAX_PATH] = {};
-    if (FAILED(::SHGetFolderPathA(nullptr, kind, nullptr, SHGFP_TYPE_CURRENT, folder)))
+    if (getFolderPath == nullptr || FAILED(getFolderPath(nullptr, kind, nullptr, SHGFP_TYPE_CURRENT, folder)))
         return std::string();
     std::string path = folder;
     if (!path.empty() && path.back() == '\\')
@@ -57,10 +70,11 @@ std::string CFileManager::PicturesFolder()
 }
 
 CFileManager::AlbumFolder CFileManager::ChooseAlbumFolder(const std::string& programFolder,
-                                                          const std::string& applicationData)
+                                                          const std::function<std::string()>& applicationDataFolder)
 {
     if (CanWriteIn(programFolder))
         return {programFolder, "the album is kept beside the program, in " + programFolder};
+    const std::string applicationData = applicationDataFolder();
     if (applicationData.empty())
         return {programFolder, programFolder + " cannot be written and the account has no application data folder, "
                                                "the album is kept in memory"};

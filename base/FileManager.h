@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The program folder: the current folder at start-up, without a trailing
@@ -25,16 +26,23 @@ public:
     // programs folder) keeps each child's album in the child's account. When
     // neither can be written the album folder stays the program folder, and
     // its pages stay in memory. The application-data folder comes from the
-    // system; empty when it has none. The choice comes with what the log
-    // says of it, once the log is in the folder chosen.
+    // system, asked only when the program folder cannot be written; empty
+    // when it has none. The choice comes with what the log says of it, once
+    // the log is in the folder chosen.
     struct AlbumFolder
     {
         std::string folder;
         std::string why;
     };
-    static AlbumFolder ChooseAlbumFolder(const std::string& programFolder, const std::string& applicationData);
+    static AlbumFolder ChooseAlbumFolder(const std::string& programFolder,
+                                         const std::function<std::string()>& applicationData);
+    static AlbumFolder ChooseAlbumFolder(const std::string& programFolder, const std::string& applicationData)
+    {
+        return ChooseAlbumFolder(programFolder, [&applicationData] { return applicationData; });
+    }
     // The account's roaming application-data folder; empty when the system
-    // names none.
+    // names none. The shell is loaded for this and for the Pictures folder
+    // only: an album kept beside the program never needs it.
     static std::string RoamingApplicationData();
     // The account's Pictures folder, made when it is missing; empty when the
     // system names none.

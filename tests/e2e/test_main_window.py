@@ -4,6 +4,7 @@ ends."""
 
 import subprocess
 import time
+from pathlib import Path
 
 from album import Art, started, wait_for_face, wait_for_screen
 from plakora import (SCREEN, WINDOW_PROBE, WINE_RUN, Plakora, cover_window, probe, probe_state, program_windows,
@@ -42,6 +43,14 @@ def test_the_log_tells_the_start_up_in_order(plakora):
     assert len(hglobal) == 1
     shared, own = hglobal[0].removeprefix("hGlobal ").split("  CApplication->getHWnd() ")
     assert shared == own and int(own) != 0
+
+
+def test_an_album_kept_beside_the_program_never_maps_the_shell(plakora):
+    # The shell only names the account's folders, asked for where the
+    # program's folder cannot be written or a picture of a page is saved.
+    wait_for_screen(plakora, Art(plakora).title_screen(), timeout=30)
+    maps = Path(f"/proc/{plakora.process.pid}/maps").read_text().lower()
+    assert "user32.dll" in maps and "shell32.dll" not in maps
 
 
 def test_without_the_log_switch_nothing_is_logged(make_plakora):
