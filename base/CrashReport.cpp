@@ -1,6 +1,7 @@
 #include "base/CrashReport.h"
 
 #include "base/Log.h"
+#include "base/SystemLibrary.h"
 
 #include <windows.h>
 #include <dbghelp.h>
@@ -14,7 +15,7 @@
 namespace {
 
 const char kDumpName[] = "Plakora2.dmp";
-const char kDebugHelpName[] = "\\dbghelp.dll";
+const char kDebugHelpName[] = "dbghelp.dll";
 const char kTestFaultVariable[] = "PLAKORA_TEST_FAULT";
 
 // A terminate or an abort ends the process with the runtime's own abort code.
@@ -55,16 +56,10 @@ void GiveBackTheScreen()
     ::ChangeDisplaySettingsA(nullptr, 0);
 }
 
-// Loaded only now, so a program that never fails never maps it, and from
-// the system's folder by its full path: a dbghelp.dll lying beside the
-// program is not the one that runs.
+// Loaded only now, so a program that never fails never maps it.
 MiniDumpWriteDumpCall LoadMiniDumpWriteDump()
 {
-    char path[MAX_PATH];
-    std::size_t used = ::GetSystemDirectoryA(path, sizeof path);
-    if (used == 0 || used >= sizeof path || !Append(path, sizeof path, used, kDebugHelpName, sizeof kDebugHelpName - 1))
-        return nullptr;
-    const HMODULE library = ::LoadLibraryA(path);
+    const HMODULE library = LoadSystemLibrary(kDebugHelpName);
     if (library == nullptr)
         return nullptr;
     // A dump needs no symbols. Wine's dbghelp reads every module's symbols

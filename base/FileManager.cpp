@@ -1,6 +1,7 @@
 #include "base/FileManager.h"
 
 #include "base/Log.h"
+#include "base/SystemLibrary.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -18,21 +19,11 @@ namespace {
 const char kWriteCheckName[] = "\\plakora2-write-check.tmp";
 
 // The account's folder of that kind, without a trailing backslash. The
-// shell is loaded when first asked, from the system's folder by its full
-// path, never one lying beside the program.
+// shell is loaded when first asked.
 std::string ShellFolder(int kind)
 {
     using GetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
-    static const GetFolderPath getFolderPath = [] {
-        char system[MAX_PATH] = {};
-        const UINT length = ::GetSystemDirectoryA(system, sizeof system);
-        if (length == 0 || length >= sizeof system)
-            return GetFolderPath{nullptr};
-        const HMODULE shell = ::LoadLibraryA((std::string(system, length) + "\\shell32.dll").c_str());
-        return shell != nullptr
-                   ? reinterpret_cast<GetFolderPath>(reinterpret_cast<void*>(::GetProcAddress(shell, "SHGetFolderPathA")))
-                   : nullptr;
-    }();
+    static const GetFolderPath getFolderPath = SystemProcedure<GetFolderPath>("shell32.dll", "SHGetFolderPathA");
     char folder[MAX_PATH] = {};
     if (getFolderPath == nullptr || FAILED(getFolderPath(nullptr, kind, nullptr, SHGFP_TYPE_CURRENT, folder)))
         return std::string();

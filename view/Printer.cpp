@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/ModalScope.h"
+#include "base/SystemLibrary.h"
 
 static_assert(sizeof(PRINTDLGA) == 66, "the print dialog record is 66 bytes on 32-bit Windows");
 static_assert(sizeof(DOCINFOA) == 20, "the document record is 20 bytes on 32-bit Windows");
@@ -16,12 +17,7 @@ const DWORD kDialogFlags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HID
 BOOL CPrintSystem::PrintDlg(PRINTDLGA& data)
 {
     using PrintDlgCall = BOOL(WINAPI*)(PRINTDLGA*);
-    static const PrintDlgCall printDlg = [] {
-        const HMODULE library = ::LoadLibraryA("comdlg32.dll");
-        if (library == nullptr)
-            return PrintDlgCall{nullptr};
-        return reinterpret_cast<PrintDlgCall>(reinterpret_cast<void*>(::GetProcAddress(library, "PrintDlgA")));
-    }();
+    static const PrintDlgCall printDlg = SystemProcedure<PrintDlgCall>("comdlg32.dll", "PrintDlgA");
     const CModalScope dialog;
     return printDlg != nullptr && printDlg(&data);
 }
