@@ -35,11 +35,7 @@ public:
         std::string why;
     };
     static AlbumFolder ChooseAlbumFolder(const std::string& programFolder,
-                                         const std::function<std::string()>& applicationData);
-    static AlbumFolder ChooseAlbumFolder(const std::string& programFolder, const std::string& applicationData)
-    {
-        return ChooseAlbumFolder(programFolder, [&applicationData] { return applicationData; });
-    }
+                                         const std::function<std::string()>& applicationDataFolder);
     // The account's roaming application-data folder; empty when the system
     // names none. The shell is loaded for this and for the Pictures folder
     // only: an album kept beside the program never needs it.

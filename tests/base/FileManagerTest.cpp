@@ -91,9 +91,16 @@ TEST_F(FileManagerTest, TheAlbumIsKeptBesideTheProgramWhenItCanBeWrittenAndOther
     };
     for (const auto& c : cases) {
         c.before();
-        const CFileManager::AlbumFolder album = CFileManager::ChooseAlbumFolder(c.program, c.applicationData);
+        int asked = 0;
+        const CFileManager::AlbumFolder album = CFileManager::ChooseAlbumFolder(c.program, [&] {
+            ++asked;
+            return c.applicationData;
+        });
         EXPECT_EQ(c.chosen, album.folder) << c.what;
         EXPECT_EQ(c.why, album.why) << c.what;
+        // The account's folder is asked for only when the program's cannot
+        // be written.
+        EXPECT_EQ(c.program == program ? 0 : 1, asked) << c.what;
     }
     EXPECT_EQ((std::vector<unsigned char>{1}), TempFolder::ReadBytes(own)) << "the file in the way stays";
     // Nothing is left by the looks.
