@@ -125,20 +125,22 @@ def launch(program, folder, prefix=()):
                             stderr=subprocess.DEVNULL, start_new_session=True)
 
 
+def proc_mb(pid, file, field, what):
+    """A figure in kB of one of the process's files in /proc, in MB."""
+    for line in Path(f"/proc/{pid}/{file}").read_text().splitlines():
+        if line.startswith(field + ":"):
+            return int(line.split()[1]) / 1024
+    raise RuntimeError(f"no {what} for process {pid}")
+
+
 def resident_mb(pid):
     """The process's resident set, what Windows calls its working set."""
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("VmRSS:"):
-            return int(line.split()[1]) / 1024
-    raise RuntimeError(f"no resident set for process {pid}")
+    return proc_mb(pid, "status", "VmRSS", "resident set")
 
 
 def proportional_mb(pid):
     """The process's resident pages, each shared one counted as its share."""
-    for line in Path(f"/proc/{pid}/smaps_rollup").read_text().splitlines():
-        if line.startswith("Pss:"):
-            return int(line.split()[1]) / 1024
-    raise RuntimeError(f"no proportional set for process {pid}")
+    return proc_mb(pid, "smaps_rollup", "Pss", "proportional set")
 
 
 def wait_for_trivial(started):
