@@ -10,16 +10,14 @@
 //                       copies, counted pixel by pixel from the images) and
 //                       against a memcpy of one page buffer
 //                       (`_vs_memcpy_page`, 844 x 588 x 3 bytes);
-//   painter_full_*      the same page drawn as a painter would, the whole
-//                       background and then every sticker bottom to top, the
-//                       same two ways;
 //   *_stickers_N        the medians of those for 0, 10, 25, 50 and 100
 //                       stickers;
 //   drag_compose_*      one 150 x 150 rectangle of that page, the same way
 //                       (its `_vs_memcpy_page` copies the rectangle's bytes);
-//   *_read_bytes        what each reads; the page buffer is written once by
-//                       either, and the painter writes every sticker's
-//                       opaque bytes over it besides;
+//   *_read_bytes        what each reads: the whole background and every
+//                       opaque sticker byte, each written over the page
+//                       buffer; `*_visible_sticker_bytes` counts the ones
+//                       no sticker above covers;
 //   drag_step_us        that rectangle composed and copied to a window;
 //   page_switch_ms      the page saved and built again from its files (the
 //                       background, the corner pieces, 100 stickers) and
@@ -102,8 +100,8 @@ struct ReadBytes
     size_t opaqueStickers = 0;    // every opaque sticker pixel in the area
     size_t visibleStickers = 0;   // the ones no sticker above covers
 
-    // A painter copies the whole background and every opaque pixel.
-    size_t Painter() const { return page + opaqueStickers; }
+    // The compose copies the whole background and every opaque pixel.
+    size_t Compose() const { return page + opaqueStickers; }
 };
 
 ReadBytes CountReads(const CSpriteList& sprites, const RECT& pageRect, const RECT& area)
@@ -266,14 +264,6 @@ public:
     ReadBytes Reads(const RECT& area) { return CountReads(m_document.GetSprites(), Whole(), area); }
 
     void Compose(const RECT* area) { m_view.Compose(area); }
-    // The whole background, then every sprite bottom to top.
-    void Paint(const RECT& area)
-    {
-        CPackedDIB& buffer = *m_view.GetBuffer();
-        m_document.GetBackground()->Blit(&buffer, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                                         area.left, area.top, CPackedDIB::kNoColourKey);
-        m_document.GetSprites().ForEachFromBottom([&](CSprite& sprite) { sprite.Draw(buffer, &area); });
-    }
 
 private:
     HWND m_window;
@@ -288,8 +278,8 @@ void PrintReads(const std::string& name, const ReadBytes& bytes)
                 name.c_str(), static_cast<unsigned>(bytes.visibleStickers));
 }
 
-// Both ways of drawing the page, for each number of stickers; the full
-// figures at the most stickers.
+// The whole page, for each number of stickers; the full figures at the most
+// stickers.
 bool MeasureWholePages(const std::string& prefix, CBenchPage& page)
 {
     for (int stickers : kStickerCounts) {
@@ -300,18 +290,13 @@ bool MeasureWholePages(const std::string& prefix, CBenchPage& page)
         const size_t pageBytes = page.View().GetBuffer()->GetByteSize();
         const double timing = stickers == kMostStickers ? kTiming : kTiming / 2;
         const Ratios composed =
-            CompareWithMemcpy(bytes.Painter(), pageBytes, [&] { page.Compose(nullptr); }, timing);
-        const Ratios painted = CompareWithMemcpy(bytes.Painter(), pageBytes, [&] { page.Paint(whole); }, timing);
+            CompareWithMemcpy(bytes.Compose(), pageBytes, [&] { page.Compose(nullptr); }, timing);
         PrintMedians(prefix + "compose_full", stickers, composed);
-        PrintMedians(prefix + "painter_full", stickers, painted);
         if (stickers == kMostStickers) {
             std::printf("%ssprites: %d\n", prefix.c_str(), page.Document().GetSprites().Count());
             PrintReads(prefix + "full", bytes);
-            std::printf("%scompose_full_read_bytes: %u\n%spainter_full_read_bytes: %u\n", prefix.c_str(),
-                        static_cast<unsigned>(bytes.Painter()), prefix.c_str(),
-                        static_cast<unsigned>(bytes.Painter()));
+            std::printf("%scompose_full_read_bytes: %u\n", prefix.c_str(), static_cast<unsigned>(bytes.Compose()));
             PrintRatios(prefix + "compose_full", composed);
-            PrintRatios(prefix + "painter_full", painted);
         }
     }
     return true;
@@ -321,10 +306,9 @@ void MeasureDrag(const std::string& prefix, CBenchPage& page)
 {
     const ReadBytes bytes = page.Reads(kDrag);
     PrintReads(prefix + "drag", bytes);
-    std::printf("%sdrag_compose_read_bytes: %u\n", prefix.c_str(), static_cast<unsigned>(bytes.Painter()));
+    std::printf("%sdrag_compose_read_bytes: %u\n", prefix.c_str(), static_cast<unsigned>(bytes.Compose()));
     PrintRatios(prefix + "drag_compose",
-                CompareWithMemcpy(bytes.Painter(), bytes.page, [&] { page.Compose(&kDrag); }));
-    PrintRatios(prefix + "drag_painter", CompareWithMemcpy(bytes.Painter(), bytes.page, [&] { page.Paint(kDrag); }));
+                CompareWithMemcpy(bytes.Compose(), bytes.page, [&] { page.Compose(&kDrag); }));
 }
 
 // Where the time goes: the background's copy alone and the stickers alone,
