@@ -149,8 +149,10 @@ def test_a_silent_removal_takes_the_program_and_its_shortcuts_and_leaves_every_a
     shutil.rmtree(folder)
 
 
-def test_a_newer_version_replaces_an_older_one_and_keeps_the_album(installed, dist, tmp_path):
-    msiexec(installed, "/i", lower_version(tmp_path, dist))
+def test_a_newer_version_replaces_an_older_one_and_keeps_the_album_and_the_older_is_refused_over_it(
+        installed, dist, tmp_path):
+    older = lower_version(tmp_path, dist)
+    msiexec(installed, "/i", older)
     folder = installed.install_folder(everyone=True)
     assert (folder / "Licences.txt").read_bytes() == OLD_LICENCES
     assert [e["DisplayVersion"] for e in msi_entries(installed).values()] == ["1.9.0"]
@@ -164,6 +166,10 @@ def test_a_newer_version_replaces_an_older_one_and_keeps_the_album(installed, di
     assert (folder / "Licences.txt").read_bytes() == (dist / "Licences.txt").read_bytes()
     assert (folder / "Plakora2.exe").read_bytes() == (dist / "Plakora2.exe").read_bytes()
     assert files_below(roaming) == kept
+
+    assert msiexec(installed, "/i", older, check=False).returncode == INSTALL_FAILED
+    assert [e["DisplayVersion"] for e in msi_entries(installed).values()] == ["2.0.0"]
+    assert (folder / "Licences.txt").read_bytes() == (dist / "Licences.txt").read_bytes()
 
 
 @pytest.mark.parametrize("switch", ["/AllUsers", "/CurrentUser", None])
