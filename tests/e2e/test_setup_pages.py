@@ -13,7 +13,7 @@ import pytest
 from PIL import Image
 
 from album import PAGE_FILES, Sticker, options_file, page_file
-from plakora import screenshot
+from plakora import screenshot, wait_until
 from test_install import ALBUM, PROGRAM_FILES, SETUP, prefix  # noqa: F401
 from wizard import NEXT, picture_difference, wait_for, windows
 
@@ -170,7 +170,7 @@ def test_by_hand_the_box_removes_the_album_too_and_the_last_page_says_so(prefix,
     assert not folder.exists()
 
 
-GUIDE_BOX = "Show the guide for parents: the keys, where the album is kept"
+GUIDE_BOX = "Show the guide for parents"
 LEFT_ALBUM = ("A child's album is already on this computer, left by an earlier install just for you, in:\n{folder}\n"
               "Just for me brings it back as it was left.")
 
@@ -207,10 +207,13 @@ def test_by_hand_over_an_album_left_behind_the_choice_is_just_for_me_and_says_wh
 
     wait_for(SETUP_CAPTION, "Choose Install Location").press(NEXT)
     finish = wait_for(SETUP_CAPTION, "Plakora 2 is installed", timeout=60)
-    # It offers the guide for parents, which it installed.
+    # It offers the guide for parents, which it installed, and shows it.
     assert finish.control(GUIDE_BOX).checked == 0
+    finish.click(GUIDE_BOX)
     finish.click("Start Plakora 2 now")
     finish.press(NEXT)
+    wait_until(lambda: windows("Guide for parents.txt"), 30, what="the guide to be shown")
+    prefix.run("wineserver", "-k", check=False)
     prefix.settle()
     assert prefix.unix_path(prefix.uninstall_entry()["InstallLocation"]) == folder
     assert (folder / "Guide for parents.txt").is_file()

@@ -94,8 +94,9 @@ Var UnFinishText
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
-!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\${GUIDE}"
-!define MUI_FINISHPAGE_SHOWREADME_TEXT "Show the guide for parents: the keys, where the album is kept"
+!define MUI_FINISHPAGE_SHOWREADME ""
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Show the guide for parents"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION ShowGuide
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenElevated
@@ -389,6 +390,16 @@ Section "-Program"
         StrCpy $FinishText "${PRODUCT} is installed for you, with a shortcut in the Start menu and on the desktop.$\r$\n$\r$\nThe child's album is kept in the program's folder,$\r$\n$INSTDIR"
     ${EndIf}
 SectionEnd
+
+; In the account's own text editor; where no program opens text files, in
+; Notepad.
+Function ShowGuide
+    ClearErrors
+    ExecShell "open" "$INSTDIR\${GUIDE}"
+    ${If} ${Errors}
+        Exec '"$WINDIR\notepad.exe" "$INSTDIR\${GUIDE}"'
+    ${EndIf}
+FunctionEnd
 
 Function StartProgram
     SetOutPath "$INSTDIR"
