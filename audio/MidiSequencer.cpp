@@ -3,6 +3,8 @@
 #include "base/Guard.h"
 #include "base/Log.h"
 
+#include <algorithm>
+
 namespace {
 
 const uint32_t kDefaultTempo = 500000;
@@ -200,6 +202,12 @@ bool MidiSequencer::Tick()
     return true;
 }
 
+bool MidiSequencer::LastsNoTime() const
+{
+    return std::all_of(m_song.tracks.begin(), m_song.tracks.end(),
+                       [](const MidiTrack& track) { return track.totalTicks == 0; });
+}
+
 bool MidiSequencer::AddDeltaTime(MidiTrack& track)
 {
     const uint8_t* const begin = track.data.data();
@@ -269,6 +277,14 @@ void MidiSequencer::RewindSong()
 
 bool MidiSequencer::RestartSong()
 {
+    // A song with nothing after tick 0 would be read again, and the port
+    // reset, in every tick: it is played once, and the music stops.
+    if (LastsNoTime()) {
+        WriteLog("MidiSequencer::Tick: The song lasts no time.");
+        m_port.Reset();
+        m_songOver = true;
+        return false;
+    }
     MidiSong song;
     if (std::optional<std::string> problem = LoadMidiFile(m_songPath, song)) {
         WriteLog("LoadMidiFile reports: %s\n", problem->c_str());
