@@ -3,6 +3,7 @@
 # first inputs and how one target is run. Sourced by tools/fuzz.
 
 PLAKORA_FUZZ_TARGETS=(page options archive packed_dib keyed_image midi)
+PLAKORA_FUZZ_TARGETS+=(dib_section)
 PLAKORA_FUZZ_BUILD="$PLAKORA_BUILD/fuzz"
 PLAKORA_FUZZ_SOURCE="$PLAKORA_ROOT/tests/fuzz"
 
@@ -21,6 +22,7 @@ plakora_fuzz_build() {
 plakora_fuzz_dictionary() {
     case "$1" in
         packed_dib | keyed_image) echo "$PLAKORA_FUZZ_SOURCE/dict/image.dict" ;;
+        dib_section) echo "$PLAKORA_FUZZ_SOURCE/dict/image.dict" ;;
         *) echo "$PLAKORA_FUZZ_SOURCE/dict/$1.dict" ;;
     esac
 }
@@ -110,5 +112,6 @@ plakora_fuzz_reader() {
         packed_dib) echo "$PLAKORA_ROOT/graphics/PackedDIB.cpp" ;;
         keyed_image) echo "$PLAKORA_ROOT/graphics/KeyedImage.cpp" ;;
         midi) echo "$PLAKORA_ROOT/audio/MidiFile.cpp" ;;
+        dib_section) echo "$PLAKORA_ROOT/graphics/DIBSection.cpp" ;;
     esac
 }

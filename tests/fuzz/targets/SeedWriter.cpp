@@ -53,6 +53,38 @@ CStickerRecords Page(int count)
     return records;
 }
 
+void PutLE(Bytes& bytes, size_t at, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A small image data file of that depth with that many colour table entries,
+// colours used saying so, and pixels striped across the table.
+Bytes IndexedFace(int bitCount, int entries)
+{
+    const int width = 13, height = 6;
+    const uint32_t stride = static_cast<uint32_t>((bitCount * width + 31) / 32 * 4);
+    const uint32_t offset = 54 + 4 * static_cast<uint32_t>(entries);
+    Bytes bytes(offset + stride * height, 0);
+    bytes[0] = 'P';
+    bytes[1] = '2';
+    PutLE(bytes, 2, static_cast<uint32_t>(bytes.size()), 4);
+    PutLE(bytes, 10, offset, 4);
+    PutLE(bytes, 14, 40, 4);
+    PutLE(bytes, 18, width, 4);
+    PutLE(bytes, 22, height, 4);
+    PutLE(bytes, 26, 1, 2);
+    PutLE(bytes, 28, static_cast<uint32_t>(bitCount), 2);
+    PutLE(bytes, 34, stride * height, 4);
+    PutLE(bytes, 46, static_cast<uint32_t>(entries), 4);
+    for (int i = 0; i < entries; ++i)
+        PutLE(bytes, 54 + 4 * static_cast<size_t>(i), 0x00123456u * static_cast<uint32_t>(i + 1) & 0xFFFFFF, 4);
+    for (size_t at = offset; at < bytes.size(); ++at)
+        bytes[at] = static_cast<char>(bitCount > 8 ? at * 7 : (entries > 1 ? (at % static_cast<size_t>(entries)) : 0));
+    return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -63,7 +95,7 @@ int main(int argc, char** argv)
     }
     const fs::path seeds = argv[1];
     const fs::path dist = argv[2];
-    for (const char* target : {"page", "options", "archive", "packed_dib", "keyed_image", "midi"})
+    for (const char* target : {"page", "options", "archive", "packed_dib", "keyed_image", "midi", "dib_section"})
         fs::create_directories(seeds / target);
     const fs::path scratch = seeds / "scratch.bin";
 
@@ -102,7 +134,17 @@ int main(int argc, char** argv)
     for (size_t i = 0; i < pictures.size() && i < 12; ++i) {
         fs::copy_file(pictures[i], seeds / "packed_dib" / pictures[i].filename(), fs::copy_options::overwrite_existing);
         fs::copy_file(pictures[i], seeds / "keyed_image" / pictures[i].filename(), fs::copy_options::overwrite_existing);
+        fs::copy_file(pictures[i], seeds / "dib_section" / pictures[i].filename(), fs::copy_options::overwrite_existing);
     }
+    // Faces of every depth the reader takes, the indexed ones with full and
+    // with short colour tables.
+    const struct {
+        int bitCount;
+        int entries;
+    } faces[] = {{1, 2}, {1, 1}, {4, 16}, {4, 5}, {8, 256}, {8, 20}, {16, 0}, {32, 0}};
+    for (const auto& face : faces)
+        WriteAll(seeds / "dib_section" / ("face" + std::to_string(face.bitCount) + "-" + std::to_string(face.entries)),
+                 IndexedFace(face.bitCount, face.entries));
 
     const Bytes song = ReadAll(dist / "Plakora2.mid");
     WriteAll(seeds / "midi" / "Plakora2.mid", song);
