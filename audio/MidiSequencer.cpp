@@ -243,8 +243,14 @@ bool MidiSequencer::PlayNextEvent(MidiTrack& track)
             const uint32_t tempo = (static_cast<uint32_t>(event.payload[0]) << 16) |
                                    (static_cast<uint32_t>(event.payload[1]) << 8) | event.payload[2];
             // A tempo of 0 would make every tick infinitely long.
-            if (tempo != 0)
+            if (tempo != 0) {
+                // The countdown's overshoot is the part of this period after
+                // the change, counted at the old tempo: in this track it
+                // passes at the new one.
+                if (track.countdown < 0.0)
+                    track.countdown = track.countdown * m_song.tempo / tempo;
                 m_song.tempo = tempo;
+            }
         }
         break;
     case MidiEvent::kSysEx:

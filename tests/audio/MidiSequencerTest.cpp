@@ -144,6 +144,20 @@ TEST_F(MidiSequencerTest, ATempoChangeCountsAtOnceEvenForTheLaterTracksOfTheSame
     EXPECT_EQ(expected, SentMessages(m_port));
 }
 
+// Within one period, what follows a tempo change in its own track passes at
+// the new tempo: a tick of a tenth of a millisecond, then one of ten.
+TEST_F(MidiSequencerTest, ATempoChangeInsideAPeriodTimesTheRestOfThatPeriodInItsOwnTrack)
+{
+    Play(Song(0, kOneTickPerMillisecond,
+              {Events({SetTempo(0, 50000), Event(0, {0x90, 0x3C, 0x40}), SetTempo(1, 5000000),
+                       Event(1, {0x90, 0x3E, 0x40}), EndOfTrack(1)})}));
+    Fire(20);
+
+    // The second note is due 0.1 + 10 ms into the song, in tick 12.
+    const std::vector<Sent> expected = {{ShortMessage(0x90, 0x3C, 0x40), 1}, {ShortMessage(0x90, 0x3E, 0x40), 12}};
+    EXPECT_EQ(expected, SentMessages(m_port));
+}
+
 TEST_F(MidiSequencerTest, TheSongIsReadAgainAndRestartsInTheTickOfItsLastEndOfTrack)
 {
     const std::string path = Write(Song(1, kOneTickPerMillisecond,

@@ -35,7 +35,7 @@ std::map<HDC, HGDIOBJ> g_memoryContexts;  // with what is selected into each
 std::set<HDC> g_windowContexts;
 bool g_misused = false;
 
-void Misused()
+[[noreturn]] void Misused()
 {
     g_misused = true;
     __builtin_trap();
