@@ -27,6 +27,15 @@ plakora_fuzz_dictionary() {
     esac
 }
 
+# The longest input a target is given. The keyed-image target's work grows
+# with every pixel; its seeds are cropped stickers a few kilobytes long.
+plakora_fuzz_max_len() {
+    case "$1" in
+        keyed_image) echo 8192 ;;
+        *) echo 65536 ;;
+    esac
+}
+
 # Whether the name is one of the targets.
 plakora_fuzz_known() {
     local t
@@ -42,7 +51,7 @@ plakora_fuzz_known() {
 plakora_fuzz_run() {
     local target=$1 seconds=$2 corpus=$3 artifacts=$4 log=$5
     mkdir -p "$corpus" "$artifacts" "$PLAKORA_FUZZ_SOURCE/regressions/$target"
-    "$PLAKORA_FUZZ_BUILD/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+    "$PLAKORA_FUZZ_BUILD/fuzz_$target" -max_total_time="$seconds" -max_len="$(plakora_fuzz_max_len "$target")" -timeout=10 \
         -rss_limit_mb=2048 -print_final_stats=1 -dict="$(plakora_fuzz_dictionary "$target")" \
         -artifact_prefix="$artifacts/" "$corpus" "$PLAKORA_FUZZ_BUILD/seeds/$target" \
         "$PLAKORA_FUZZ_SOURCE/regressions/$target" >"$log" 2>&1
