@@ -169,6 +169,33 @@ DWORD WINAPI ReportThread(void*)
     return 0;
 }
 
+BOOL CALLBACK HandToTheDefault(HWND window, LPARAM)
+{
+    ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&::DefWindowProcA));
+    return TRUE;
+}
+
+// The failing thread's wait. Putting the display back tells every window of
+// the change and waits for each to answer, the failing thread's own too: so
+// that thread answers what is sent to it while it waits, with the system's
+// default handling in place of ours, which runs nothing of the program.
+void AnswerSentMessagesUntilTheReportEnds()
+{
+    ::EnumThreadWindows(::GetCurrentThreadId(), HandToTheDefault, 0);
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        const DWORD waited = ::GetTickCount() - start;
+        if (waited >= kReportWaitMs)
+            return;
+        const DWORD woken =
+            ::MsgWaitForMultipleObjects(1, &g_reportThread, FALSE, kReportWaitMs - waited, QS_SENDMESSAGE);
+        if (woken != WAIT_OBJECT_0 + 1)
+            return;
+        MSG message;
+        ::PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 // Runs on the failing thread, which may have next to no stack left: it only
 // hands over and waits. The report thread ends the process; should it hang,
 // the failing thread ends it itself.
@@ -194,7 +221,7 @@ DWORD WINAPI ReportThread(void*)
         std::strncat(g_request.what, what, sizeof g_request.what - 1);
     if (g_reportThread == nullptr || !::SetEvent(g_reportRequested))
         WriteReport(g_request);
-    ::WaitForSingleObject(g_reportThread, kReportWaitMs);
+    AnswerSentMessagesUntilTheReportEnds();
     EndProcess(exitCode);
 }
 

@@ -28,8 +28,9 @@ FAULTS = {
 ACCESS_VIOLATION = 0xC0000005
 STACK_OVERFLOW = 0xC00000FD
 # A stack overflow leaves the failing thread nothing to report with: the
-# report thread writes it, and the process is gone within a few seconds.
-STACK_REPORT_SECONDS = 10
+# report thread writes it and ends the process, within a few seconds (about
+# 1.5 here), before the failing thread's own last resort at 8 s.
+STACK_REPORT_SECONDS = 6
 THREAD_LIST, MODULE_LIST, EXCEPTION = 3, 4, 6
 
 
