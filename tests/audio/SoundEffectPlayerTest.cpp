@@ -68,4 +68,22 @@ TEST(SoundEffectPlayerTest, APlayerThatEndsStartsWhatIsStillWaitingFirst)
     EXPECT_EQ((std::vector<std::string>{"ClearWAVE", "FlipWAVE"}), starts.Started());
 }
 
+TEST(SoundEffectPlayerTest, ThePlayersThreadEndsWhenNothingIsAskedForAWhileAndComesAgainForTheNextSound)
+{
+    HeldStarts starts;
+    starts.Release();
+    CSoundEffectPlayer player(starts.Start(), 50);
+    EXPECT_FALSE(player.IsRunning());
+    for (const char* name : {"RemoveWAVE", "SelectWAVE"}) {
+        player.Play(nullptr, name);
+        EXPECT_TRUE(player.IsRunning()) << name;
+        player.WaitUntilStarted();
+        const DWORD deadline = ::GetTickCount() + 5000;
+        while (player.IsRunning() && ::GetTickCount() < deadline)
+            ::Sleep(10);
+        EXPECT_FALSE(player.IsRunning()) << name;
+    }
+    EXPECT_EQ((std::vector<std::string>{"RemoveWAVE", "SelectWAVE"}), starts.Started());
+}
+
 }  // namespace
