@@ -242,9 +242,10 @@ def cpu_share(pid, seconds):
 
 def start_with_hundred_stickers(folder, title_target, album_targets, pages=((1, 0), (2, 100)), limit=None):
     """Starts the program with 100 stickers on each of the pages (page and
-    first sticker, and how many of the 100 when not all), none on the others, and opens the album on page 1; the
-    process once the screen is at rest. A limit (see page_turn_benchmark's
-    OneSlowCore) holds the program to less than the whole machine."""
+    first sticker, and how many of the 100 when not all), none on the
+    others, and opens the album on page 1; the process once the screen is at
+    rest. A limit (shared_core.py's SharedCore) holds the program to less
+    than the whole machine."""
     (folder / "save2").mkdir(exist_ok=True)
     (folder / "options2.dta").write_bytes(album.options_file())
     for page in album.PAGE_FILES:
