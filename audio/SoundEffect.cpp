@@ -1,5 +1,7 @@
 #include "audio/SoundEffect.h"
 
+#include "audio/SoundEffectPlayer.h"
+
 #include <mmsystem.h>
 
 namespace {
@@ -21,8 +23,11 @@ void PlaySoundEffect(HWND window, SoundEffect effect)
     const char* name = SoundEffectName(effect);
     if (name == nullptr)
         return;
-    HINSTANCE module = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(window, GWLP_HINSTANCE));
-    // No SND_NOSTOP: a new sound cuts off the last one, as a quick peel and
-    // stick should sound.
-    ::PlaySoundA(name, module, SND_RESOURCE | SND_ASYNC);
+    // Made at the first sound, ended with the program.
+    static CSoundEffectPlayer player([](HINSTANCE module, const char* resource) {
+        // No SND_NOSTOP: a new sound cuts off the last one, as a quick peel
+        // and stick should sound.
+        ::PlaySoundA(resource, module, SND_RESOURCE | SND_ASYNC);
+    });
+    player.Play(reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(window, GWLP_HINSTANCE)), name);
 }

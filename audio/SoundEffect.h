@@ -18,5 +18,6 @@ enum class SoundEffect
 // The resource name of a sound ("ClearWAVE" ...), or none outside the table.
 const char* SoundEffectName(SoundEffect effect);
 
-// Plays the sound from the module that owns the window.
+// Plays the sound from the module that owns the window; the caller never
+// waits for the sound device (see CSoundEffectPlayer).
 void PlaySoundEffect(HWND window, SoundEffect effect);

@@ -385,16 +385,40 @@ CSprite* CAnimDoc::AddStickerFromRecord(const CStickerRecord& record)
 void CAnimDoc::ShowRecords(const CStickerRecords& records)
 {
     // Every sticker goes and the records' come, bottom first, each on top;
-    // the corner pieces stay as they are.
+    // the corner pieces stay as they are. The stickers at the bottom and at
+    // the top that both pages share show the same pixels in the same order,
+    // so only those between them are drawn again, where they were and where
+    // they come: an undone stick redraws one sticker, not the whole page.
+    const CStickerRecords shown = CurrentRecords();
+    size_t below = 0;
+    while (below < shown.size() && below < records.size() && IsSameSticker(shown[below], records[below]))
+        ++below;
+    size_t above = 0;
+    while (below + above < shown.size() && below + above < records.size() &&
+           IsSameSticker(shown[shown.size() - 1 - above], records[records.size() - 1 - above]))
+        ++above;
     CSpriteList& sprites = GetSprites();
-    for (CSprite* sprite = sprites.Last(); sprite != nullptr; sprite = sprites.Previous()) {
-        if (sprite->GetLayer() >= CSprite::kNewLayer)
-            sprite->Invalidate(sprite->GetRect());
-    }
+    const auto drawBetween = [&sprites, below, above](size_t count) {
+        size_t index = 0;
+        for (CSprite* sprite = sprites.Last(); sprite != nullptr; sprite = sprites.Previous()) {
+            if (sprite->GetLayer() < CSprite::kNewLayer)
+                continue;
+            if (index >= below && index + above < count)
+                sprite->Invalidate(sprite->GetRect());
+            ++index;
+        }
+    };
+    drawBetween(shown.size());
+    // The stickers built again report nothing as they come.
+    sprites.SetDirtyRectTarget(nullptr);
     sprites.DeleteStickers();
-    const CSpriteList::CInsertBatch batch(sprites);
-    for (const CStickerRecord& record : records)
-        AddStickerFromRecord(record);
+    {
+        const CSpriteList::CInsertBatch batch(sprites);
+        for (const CStickerRecord& record : records)
+            AddStickerFromRecord(record);
+    }
+    sprites.SetDirtyRectTarget(GetView());
+    drawBetween(records.size());
 }
 
 bool CAnimDoc::StickersChanged()

@@ -2,13 +2,17 @@
 
 #include <utility>
 
+bool IsSameSticker(const CStickerRecord& a, const CStickerRecord& b)
+{
+    return a.number == b.number && a.x == b.x && a.y == b.y && (a.flipped != 0) == (b.flipped != 0);
+}
+
 bool IsSamePage(const CStickerRecords& a, const CStickerRecords& b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].number != b[i].number || a[i].x != b[i].x || a[i].y != b[i].y ||
-            (a[i].flipped != 0) != (b[i].flipped != 0))
+        if (!IsSameSticker(a[i], b[i]))
             return false;
     }
     return true;

@@ -24,6 +24,9 @@ using CStickerRecords = std::vector<CStickerRecord>;
 // from the order, and a peeled sticker's layer is only renumbered at the
 // next insert.
 bool IsSamePage(const CStickerRecords& a, const CStickerRecords& b);
+// The same for one sticker of each: the same sticker at the same place,
+// flipped alike.
+bool IsSameSticker(const CStickerRecord& a, const CStickerRecord& b);
 
 // The undo and redo of one page while the program runs; it is never stored.
 //

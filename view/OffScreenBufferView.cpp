@@ -56,11 +56,18 @@ void COffScreenBufferView::GetPrintRect(RECT& rect) const
 
 bool COffScreenBufferView::CreateBuffer(HWND window, const CPackedDIB& background)
 {
+    const BITMAPINFOHEADER* header = background.GetHeader();
+    // The last page's buffer serves the next page of its size, as every page
+    // is: the next compose writes all of it, and a new section's pages would
+    // all have to be found and cleared by the system again on a page turn.
+    if (m_pBuffer && m_section.Get() != nullptr && header != nullptr && m_pBuffer->GetHeader() != nullptr &&
+        m_pBuffer->GetHeader()->biWidth == header->biWidth && m_pBuffer->GetHeader()->biHeight == header->biHeight &&
+        header->biBitCount == 24)
+        return true;
     m_pBuffer = std::make_unique<CPackedDIB>(32, 32);
     CWindowDC dc(window);
 
     m_section.Reset();
-    const BITMAPINFOHEADER* header = background.GetHeader();
     void* bits = nullptr;
     if (header != nullptr) {
         BITMAPINFO info = {};

@@ -4,6 +4,8 @@
 // other of two colours on each key and each click (on the button's release,
 // as a push button acts) and waits for its messages until it is closed.
 
+#include "bench/BenchWindow.h"
+
 #include <windows.h>
 
 namespace {
@@ -22,15 +24,9 @@ void ChangeFill(HWND hWnd)
 LRESULT CALLBACK TrivialProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        const HDC dc = ::BeginPaint(hWnd, &paint);
-        const HBRUSH brush = ::CreateSolidBrush(g_fill);
-        ::FillRect(dc, &paint.rcPaint, brush);
-        ::DeleteObject(brush);
-        ::EndPaint(hWnd, &paint);
+    case WM_PAINT:
+        PaintWithColour(hWnd, g_fill);
         return 0;
-    }
     case WM_KEYDOWN:
     case WM_LBUTTONUP:
         ChangeFill(hWnd);
@@ -47,23 +43,10 @@ LRESULT CALLBACK TrivialProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPar
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
 {
-    WNDCLASSA windowClass = {};
-    windowClass.lpfnWndProc = TrivialProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = "TrivialWindow";
-    if (!::RegisterClassA(&windowClass))
-        return 1;
-    const HWND window = ::CreateWindowExA(0, "TrivialWindow", "Trivial Window", WS_POPUP, 0, 0, 1024, 768, nullptr,
-                                          nullptr, instance, nullptr);
+    const HWND window = CreateBenchWindow(instance, TrivialProc, "TrivialWindow", "Trivial Window");
     if (window == nullptr)
         return 1;
     ::ShowWindow(window, show);
     ::UpdateWindow(window);
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    return static_cast<int>(msg.wParam);
+    return RunBenchMessages();
 }

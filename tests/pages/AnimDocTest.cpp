@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -25,9 +30,11 @@ public:
         return background != nullptr;
     }
     void OnSpriteAdded(CSprite*) override {}
-    void AddDirtyRect(const RECT&) override {}
+    void AddDirtyRect(const RECT& rect) override { dirty.push_back(rect); }
 
     int refusals = 0;
+    // What the document asked to be drawn again, in order.
+    std::vector<RECT> dirty;
 };
 
 class AnimDocTest : public PageDocTest
@@ -775,6 +782,68 @@ TEST_F(PageHistoryTest, ARedoThatWouldPassTheLimitIsRefusedAndChangesNothing)
     EXPECT_EQ(1u, History().RedoCount());
     EXPECT_EQ(CAnimDoc::kRedone, m_doc.Redo(105));
     EXPECT_EQ(m_states[2], Stickers());
+}
+
+TEST_F(PageHistoryTest, AnUndoOrRedoDrawsAgainOnlyTheStickersItChangesWhereTheyWereAndWhereTheyCome)
+{
+    // Three stickers apart, bottom to top: 6 x 4, 5 x 5 and 4 x 4.
+    Change([&] {
+        Add(kSticker0, 10, 10);
+        Add(kSticker2, 30, 10);
+        Add(kSticker3, 50, 10);
+    });
+    const RECT dog = {10, 10, 16, 14};
+    const RECT cat = {30, 10, 35, 15};
+    const RECT bird = {50, 10, 54, 14};
+    const auto at = [&](LONG x, LONG y) { return m_doc.GetSprites().HitTest(x, y); };
+    const auto peelTo = [](CSprite* sprite, LONG x, LONG y) {
+        sprite->SetLayer(CSprite::kNewLayer);
+        sprite->MoveTo(x, y);
+    };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::vector<RECT> drawn;
+    } cases[] = {
+        {"a new sticker on top", [&] { Add(kSticker29, 70, 10); }, {{70, 10, 75, 15}}},
+        {"the top sticker moved", [&] { peelTo(at(51, 11), 50, 30); }, {bird, {50, 30, 54, 34}}},
+        {"a sticker between two flipped", [&] { at(31, 11)->ToggleFlip(); }, {cat}},
+        {"the bottom sticker removed", [&] { delete m_doc.GetSprites().Remove(at(11, 11)); }, {dog}},
+        // The one above it changes its place in the stack: drawn again too.
+        {"a sticker between two peeled to the top and moved", [&] { peelTo(at(31, 11), 30, 30); },
+         {cat, bird, {30, 30, 35, 35}}},
+    };
+    const auto sorted = [](std::vector<RECT> rects) {
+        const auto key = [](const RECT& r) { return std::make_tuple(r.left, r.top, r.right, r.bottom); };
+        std::sort(rects.begin(), rects.end(), [&](const RECT& a, const RECT& b) { return key(a) < key(b); });
+        rects.erase(std::unique(rects.begin(), rects.end(),
+                                [&](const RECT& a, const RECT& b) { return key(a) == key(b); }),
+                    rects.end());
+        return rects;
+    };
+    const auto text = [](const std::vector<RECT>& rects) {
+        std::string out;
+        for (const RECT& r : rects)
+            out += "{" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+                   std::to_string(r.bottom) + "} ";
+        return out;
+    };
+    for (const auto& c : cases) {
+        const std::vector<Sticker> before = Stickers();
+        c.make();
+        m_doc.StickersChanged();
+        const std::vector<Sticker> after = Stickers();
+        m_view.dirty.clear();
+        ASSERT_TRUE(m_doc.Undo()) << c.change;
+        EXPECT_EQ(before, Stickers()) << c.change;
+        EXPECT_EQ(text(sorted(c.drawn)), text(sorted(m_view.dirty))) << "undo of " << c.change;
+        m_view.dirty.clear();
+        ASSERT_EQ(CAnimDoc::kRedone, m_doc.Redo(104)) << c.change;
+        EXPECT_EQ(after, Stickers()) << c.change;
+        EXPECT_EQ(text(sorted(c.drawn)), text(sorted(m_view.dirty))) << "redo of " << c.change;
+        // Back to the three stickers for the next case.
+        ASSERT_TRUE(m_doc.Undo()) << c.change;
+    }
 }
 
 TEST(AnimDocWithoutViewTest, ABackgroundWithNoViewDeletesTheSpritesAndIsRefused)

@@ -173,6 +173,34 @@ TEST_F(ComposeTest, TheNewBackgroundMakesABufferOfItsSizeAndMarksItAllDirty)
     EXPECT_EQ(Rect(0, 0, 44, 34), print);
 }
 
+TEST_F(ComposeTest, EachNewBackgroundIsComposedWholeIntoABufferOfItsOwnSize)
+{
+    // Pages of two sizes in turn, each of its own colours: a buffer kept
+    // from the page before must neither keep that page's size nor show its
+    // pixels.
+    const struct {
+        const char* name;
+        LONG width, height;
+        DWORD tint;
+    } pages[] = {{"\\data2\\small.dat", 20, 10, 0x00100000}, {"\\data2\\other.dat", 40, 30, 0x00500000},
+                 {"\\data2\\again.dat", 40, 30, 0x00700000}, {"\\data2\\small.dat", 20, 10, 0x00100000}};
+    for (const auto& page : pages) {
+        const auto colour = [&page](LONG x, LONG y) { return page.tint | (static_cast<DWORD>(y) << 8) | x; };
+        TempFolder::WriteBytes(m_folder.Path() + page.name, fixtures::PackedFile(page.width, page.height, colour));
+        ASSERT_TRUE(m_doc.SetBackgroundFromFile(nullptr, page.name)) << page.name;
+        m_view.FlushDirty(nullptr);
+        const CPackedDIB& buffer = *m_view.GetBuffer();
+        ASSERT_EQ(page.width, buffer.Width()) << page.name;
+        ASSERT_EQ(page.height, buffer.Height()) << page.name;
+        int wrong = 0;
+        for (LONG y = 0; y < page.height; ++y) {
+            for (LONG x = 0; x < page.width; ++x)
+                wrong += fixtures::PixelOf(buffer, x, y) != colour(x, y) ? 1 : 0;
+        }
+        EXPECT_EQ(0, wrong) << page.name;
+    }
+}
+
 TEST_F(ComposeTest, OverlappingFlippedAndHalfOutsideStickersComposePixelForPixel)
 {
     Add("\\data2\\a.dat", 12, 9, 0x00800000, 5, 4, Checker);

@@ -33,13 +33,12 @@ server (XTest, as a real keyboard and mouse come), the probe only watching:
 those figures carry an `x_` in front. The probe's clock and this one's are
 the host's raw monotonic clock; a run stops when they are seen to differ.
 
-With --slow-core each run measures the probe's turns once more with the
-program and the Wine server that serves it held to half of one core
-(figures with `slow_` in front): both on core 0 (`taskset`), in a control
-group of their own whose CPU quota is half of each 10 ms period where the
-system lets one be made, else the program alone stopped and continued by
-signals for half of each 10 ms (a line says which, and how often the quota
-held them back). The probe and the X server stay free, as the machine's
+With --slow-core each run measures the probe's turns once more on an old
+computer with one core (figures with `slow_` in front): the program and the
+Wine server that serves it held to one core chosen from the free ones,
+beside a CPU hog of equal priority that never sleeps, as another busy
+program takes its turns with the album on a one-core computer (see
+shared_core.py). The probe and the X server stay free, as the machine's
 input and screen would.
 
 Prints one `name: value` a line in milliseconds (the grab in
@@ -48,17 +47,15 @@ tools/bench-page-turn, which sets up the display and Wine.
 """
 
 import ctypes
-import os
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
+import shared_core  # noqa: E402
 import start_up_benchmark as bench  # noqa: E402
 
 KEY_LOOK_MS = 125
@@ -157,124 +154,6 @@ def x_click(watcher, at):
     return watcher.turn("page", watcher.x.click)[1]
 
 
-def wine_server():
-    """The process of the Wine server of this prefix."""
-    prefix = f"WINEPREFIX={os.environ['WINEPREFIX']}".encode()
-    for folder in Path("/proc").iterdir():
-        try:
-            if (folder / "comm").read_text().startswith("wineserver") and \
-                    prefix in (folder / "environ").read_bytes().split(b"\0"):
-                return int(folder.name)
-        except (OSError, ValueError):
-            continue
-    raise RuntimeError("no Wine server runs for this prefix")
-
-
-class OneSlowCore:
-    """Holds a program to half of core 0: a CPU quota in a control group of
-    its own where one can be made, else a duty cycle of stop and continue
-    signals."""
-
-    PERIOD_US = 10000
-
-    def __init__(self):
-        self.prefix = ("taskset", "-c", "0")
-        self.group = self.make_group()
-        self.how = ("control group CPU quota" if self.group else "stop and continue signals") + \
-            f", half of each {self.PERIOD_US // 1000} ms, core 0"
-        self.stopping = None
-        self.server = None
-
-    def make_group(self):
-        """A control group of its own under the mounted CPU controller, its
-        quota set; none where the system has none or refuses it."""
-        name = f"plakora-bench-{os.getpid()}"
-        for parent, files in self.controllers():
-            group = parent / name
-            try:
-                group.mkdir()
-            except OSError:
-                continue
-            try:
-                # A folder of a real control group fills itself.
-                if (group / "cgroup.procs").exists():
-                    for file, value in files.items():
-                        (group / file).write_text(value)
-                    return group
-            except OSError:
-                pass
-            group.rmdir()
-        return None
-
-    def controllers(self):
-        """Where a CPU quota can be set, with the files that set it: the
-        unified hierarchy when it offers the CPU controller, else the
-        controller's own."""
-        half, period = self.PERIOD_US // 2, self.PERIOD_US
-        for line in Path("/proc/self/mounts").read_text().splitlines():
-            _, place, kind, options, *_ = line.split()
-            place = Path(place)
-            if kind == "cgroup2":
-                try:
-                    if "cpu" in (place / "cgroup.subtree_control").read_text().split():
-                        yield place, {"cpu.max": f"{half} {period}"}
-                except OSError:
-                    pass
-            elif kind == "cgroup" and "cpu" in options.split(","):
-                yield place, {"cpu.cfs_period_us": str(period), "cpu.cfs_quota_us": str(half)}
-
-    def throttled(self):
-        """How often the quota stopped the program, as its group counts."""
-        if not self.group:
-            return None
-        for line in (self.group / "cpu.stat").read_text().splitlines():
-            if line.startswith("nr_throttled"):
-                return int(line.split()[1])
-        return None
-
-    def hold(self, process):
-        if self.group:
-            self.server = wine_server()
-            for pid in (process.pid, self.server):
-                (self.group / "cgroup.procs").write_text(str(pid))
-            subprocess.run(["taskset", "-p", "-c", "0", str(self.server)], check=True, stdout=subprocess.DEVNULL)
-            return
-        self.stopping = threading.Event()
-
-        def cycle():
-            half = self.PERIOD_US / 2e6
-            while not self.stopping.is_set() and process.poll() is None:
-                try:
-                    os.killpg(process.pid, signal.SIGSTOP)
-                    time.sleep(half)
-                    os.killpg(process.pid, signal.SIGCONT)
-                except ProcessLookupError:
-                    return
-                time.sleep(half)
-
-        threading.Thread(target=cycle, daemon=True).start()
-
-    def release(self):
-        if self.group and self.server:
-            # The server serves the probe and the next start at full speed.
-            (self.group.parent / "cgroup.procs").write_text(str(self.server))
-            subprocess.run(["taskset", "-p", "-c", f"0-{os.cpu_count() - 1}", str(self.server)], check=True,
-                           stdout=subprocess.DEVNULL)
-            self.server = None
-        if self.stopping:
-            self.stopping.set()
-            self.stopping = None
-
-    def close(self):
-        if self.group:
-            for _ in range(100):
-                try:
-                    self.group.rmdir()
-                    return
-                except OSError:
-                    time.sleep(0.05)
-
-
 def seen(values, kind):
     if any(v < 0 for v in values):
         raise TimeoutError(f"a {kind} did not show on the screen")
@@ -329,15 +208,22 @@ def x_album_turns(probe, rounds):
 def album_round(build, probe, rounds, clicks_first, limit=None):
     """The figures of one start of the program; with a limit only the
     probe's own turns, named with `slow_` in front."""
-    process = bench.start_with_hundred_stickers(build.folder, build.title_target, build.album_targets,
-                                                limit=limit)
+    if limit:
+        limit.begin()
+    try:
+        process = bench.start_with_hundred_stickers(build.folder, build.title_target, build.album_targets,
+                                                    limit=limit)
+    except BaseException:
+        if limit:
+            limit.end()
+        raise
     try:
         lines = run_probe(probe, "album", rounds, *(["click"] if clicks_first else []))
         x_figures = x_album_turns(probe, rounds) if not limit else {}
     finally:
-        if limit:
-            limit.release()
         bench.end(process)
+        if limit:
+            limit.end()
     keys = [parts for parts in lines if parts[0] == "key"]
     looks = measured(keys, "key", 1)
     pages = measured(keys, "key", 2)
@@ -373,39 +259,32 @@ def main():
     arguments = [a for a in sys.argv[1:] if a != "--slow-core"]
     trivial, probe, runs, rounds = arguments[0], arguments[1], int(arguments[2]), int(arguments[3])
     dist = Path(arguments[4])
-    limit = OneSlowCore() if "--slow-core" in sys.argv else None
+    limit = shared_core.SharedCore() if "--slow-core" in sys.argv else None
     figures = {}
 
     def add(name, values):
         figures.setdefault(name, []).extend(values)
 
-    try:
-        with tempfile.TemporaryDirectory(prefix="plakora-bench-") as temp:
-            build = bench.Build("", dist, temp)
-            # The first start warms Wine and the file cache; it is not counted.
-            bench.run_plakora(build.folder, build.title_target, build.album_targets)
-            grabs = []
-            for run in range(runs):
-                # Every other run's first turn is a click.
-                clicks_first = run % 2 == 1
-                for name, values in trivial_round(trivial, probe, rounds).items():
+    with tempfile.TemporaryDirectory(prefix="plakora-bench-") as temp:
+        build = bench.Build("", dist, temp)
+        # The first start warms Wine and the file cache; it is not counted.
+        bench.run_plakora(build.folder, build.title_target, build.album_targets)
+        grabs = []
+        for run in range(runs):
+            # Every other run's first turn is a click.
+            clicks_first = run % 2 == 1
+            for name, values in trivial_round(trivial, probe, rounds).items():
+                add(name, values)
+            for name, values in album_round(build, probe, rounds, clicks_first).items():
+                add(name, values)
+            if limit:
+                for name, values in album_round(build, probe, rounds, clicks_first, limit).items():
                     add(name, values)
-                for name, values in album_round(build, probe, rounds, clicks_first).items():
-                    add(name, values)
-                if limit:
-                    for name, values in album_round(build, probe, rounds, clicks_first, limit).items():
-                        add(name, values)
-                grabs.append(float(run_probe(probe, "grab")[0][1]))
-        throttled = limit.throttled() if limit else None
-    finally:
-        if limit:
-            limit.close()
+            grabs.append(float(run_probe(probe, "grab")[0][1]))
     print(f"runs: {runs}")
     print(f"turns_per_kind: {runs * rounds}")
     if limit:
         print(f"slow_core: {limit.how}")
-        if throttled is not None:
-            print(f"slow_core_throttled_periods: {throttled}")
     bench.summary("screen_grab", grabs, "_us")
     for name, values in figures.items():
         bench.summary(name, values, "_ms")

@@ -21,7 +21,11 @@ one-window Win32 program started the same way in the same run.
           each of the three pages (every sticker of every set among them, a
           third of them flipped), every set's palette shown and every page
           turned to, its resident set and its proportional share of the
-          pages it shares with other processes (PSS)
+          pages it shares with other processes (PSS); and the floor window
+          (tests/bench/FloorWindow.cpp), which does to the system what the
+          album does (DirectDraw in full screen at 1024 x 768 x 32, a sound,
+          the MIDI port) and nothing else: its resident set, and the album's
+          in full use above it
 
 Runs alternate between the programs, after one untimed run of each. Prints
 one `name: value` a line, in seconds unless the name says otherwise.
@@ -154,6 +158,9 @@ def wait_for_trivial(started):
 
 
 def run_trivial(trivial, resident=None):
+    """The trivial program's start to its window shown; with a list, its
+    resident set a second later is added to it. The floor window shows the
+    same colour once it has done all it does, and is run the same way."""
     started = time.perf_counter()
     process = launch(trivial, Path(trivial).parent)
     try:
@@ -192,9 +199,10 @@ def run_plakora(folder, title_target, album_targets):
         end(process)
 
 
-def hundred_stickers(first):
-    """100 stickers from `first` on, in rows across the whole page."""
-    return [album.Sticker(first + i, 84 * (i % 10) - 20, 58 * (i // 10) - 20, i % 3 == 0) for i in range(100)]
+def hundred_stickers(first, count=100):
+    """100 stickers from `first` on, in rows across the whole page; the
+    first `count` of them."""
+    return [album.Sticker(first + i, 84 * (i % 10) - 20, 58 * (i // 10) - 20, i % 3 == 0) for i in range(count)]
 
 
 def page_probe():
@@ -234,15 +242,16 @@ def cpu_share(pid, seconds):
 
 def start_with_hundred_stickers(folder, title_target, album_targets, pages=((1, 0), (2, 100)), limit=None):
     """Starts the program with 100 stickers on each of the pages (page and
-    first sticker), none on the others, and opens the album on page 1; the
-    process once the screen is at rest. A limit (see page_turn_benchmark's
-    OneSlowCore) holds the program to less than the whole machine."""
+    first sticker, and how many of the 100 when not all), none on the
+    others, and opens the album on page 1; the process once the screen is at
+    rest. A limit (shared_core.py's SharedCore) holds the program to less
+    than the whole machine."""
     (folder / "save2").mkdir(exist_ok=True)
     (folder / "options2.dta").write_bytes(album.options_file())
     for page in album.PAGE_FILES:
         (folder / album.PAGE_FILES[page]).unlink(missing_ok=True)
-    for page, first in pages:
-        (folder / album.PAGE_FILES[page]).write_bytes(album.page_file(hundred_stickers(first)))
+    for page, first, *count in pages:
+        (folder / album.PAGE_FILES[page]).write_bytes(album.page_file(hundred_stickers(first, *count)))
     process = launch("Plakora2.exe", folder, limit.prefix if limit else ())
     try:
         if limit:
@@ -340,7 +349,7 @@ class Build:
         self.albums.append(ready)
         self.endings.append(ending)
 
-    def report(self, trivials, trivial_resident, turns):
+    def report(self, trivials, trivial_resident, floor_resident, turns):
         suffix = f"_{self.label}" if self.label else ""
         summary(f"title_painted{suffix}_s", self.titles)
         summary(f"album_ready{suffix}_s", self.albums)
@@ -358,6 +367,8 @@ class Build:
         print(f"resident_full_use{suffix}_mb: {full:.1f}")
         print(f"proportional_full_use{suffix}_mb: {proportional:.1f}")
         print(f"resident_full_use_vs_trivial{suffix}: {full / statistics.median(trivial_resident):.2f}")
+        floor = statistics.median(floor_resident)
+        print(f"resident_full_use_above_floor{suffix}_mb: {full - floor:.1f}")
         ms = lambda values: [1000 * v for v in values]  # noqa: E731
         print(f"page_turns{suffix}: {len(keys) + len(clicks)}")
         summary(f"page_key_to_painted{suffix}", ms(keys), "_ms")
@@ -367,26 +378,29 @@ class Build:
 
 
 def main():
-    trivial = sys.argv[1]
-    runs = int(sys.argv[2])
+    trivial, floor = sys.argv[1], sys.argv[2]
+    runs = int(sys.argv[3])
     # DIST, or LABEL=DIST for each of several builds measured side by side.
-    specs = [arg.split("=", 1) if "=" in arg else ["", arg] for arg in sys.argv[3:]]
+    specs = [arg.split("=", 1) if "=" in arg else ["", arg] for arg in sys.argv[4:]]
     with tempfile.TemporaryDirectory(prefix="plakora-bench-") as temp:
         builds = [Build(label, Path(dist), temp) for label, dist in specs]
         # The first of each warms Wine and the file cache; it is not counted.
         run_trivial(trivial)
         for build in builds:
             run_plakora(build.folder, build.title_target, build.album_targets)
-        trivials, trivial_resident = [], []
+        run_trivial(floor)
+        trivials, trivial_resident, floor_resident = [], [], []
         for _ in range(runs):
             trivials.append(run_trivial(trivial, trivial_resident if not trivial_resident else None))
+            run_trivial(floor, floor_resident)
             for build in builds:
                 build.run()
         print(f"runs: {runs}")
         summary("trivial_window_s", trivials)
         print(f"resident_trivial_window_mb: {trivial_resident[0]:.1f}")
+        print(f"resident_floor_window_mb: {statistics.median(floor_resident):.1f}")
         for build in builds:
-            build.report(trivials, trivial_resident, max(1, runs // 2))
+            build.report(trivials, trivial_resident, floor_resident, max(1, runs // 2))
 
 
 if __name__ == "__main__":
