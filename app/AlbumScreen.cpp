@@ -107,11 +107,11 @@ void CAlbumScreen::CreateControls(HWND mainWindow)
 {
     if (m_pPageWindow == nullptr)
         m_pPageWindow = CreatePageWindow(mainWindow);
-    g_toolButtons.CreateButtons(mainWindow, g_toolButtonLayout);
+    g_toolButtons.CreateButtons(mainWindow, g_toolButtonLayout.data());
     g_toolButtons.SubclassAll();
-    g_tabButtons.CreateButtons(mainWindow, g_tabButtonLayout);
+    g_tabButtons.CreateButtons(mainWindow, g_tabButtonLayout.data());
     g_tabButtons.SubclassAll();
-    g_paletteButtons.CreateButtons(mainWindow, g_paletteButtonLayout);
+    g_paletteButtons.CreateButtons(mainWindow, g_paletteButtonLayout.data());
     g_paletteButtons.SubclassAll();
     InvalidateClient(mainWindow);
 }
