@@ -3,6 +3,7 @@
 #include "app/AlbumScreen.h"
 #include "app/Messages.h"
 #include "app/PageObjects.h"
+#include "app/PagePicture.h"
 #include "app/ShellState.h"
 #include "app/TitleScreen.h"
 #include "audio/SoundEffect.h"
@@ -11,6 +12,7 @@
 #include "controls/SubClass.h"
 #include "graphics/GdiGuards.h"
 #include "pages/Catalogue.h"
+#include "base/CrashReport.h"
 #include "base/Log.h"
 #include "view/Printer.h"
 
@@ -176,6 +178,23 @@ LRESULT HandleCommand(HWND mainWindow, int identifier, int notification)
     case IDM_PREV_PAGE:
     case IDM_NEXT_PAGE:
         return OnTurnPage(mainWindow, identifier);
+    // Our own keys'.
+    case IDM_UNDO:
+        UndoPageChange(mainWindow);
+        return 0;
+    case IDM_REDO:
+        RedoPageChange(mainWindow);
+        return 0;
+    case IDM_KEEP_PICTURE:
+        KeepPagePicture(mainWindow);
+        return 0;
+    case IDM_PUT_TOOL_AWAY:
+        g_pageHand.PutToolAway();
+        return 0;
+    case IDM_TEST_FAULT:
+        // Nothing unless the tests' switch is on.
+        RequestTestFault();
+        return 0;
     default:
         return 0;
     }

@@ -3,8 +3,8 @@
 #include "app/AlbumScreen.h"
 #include "app/Backdrop.h"
 #include "app/CommandHandler.h"
+#include "app/KeyCommands.h"
 #include "app/PageObjects.h"
-#include "app/PagePicture.h"
 #include "audio/MidiManager.h"
 #include "controls/BitmapDialog.h"
 #include "app/Messages.h"
@@ -16,7 +16,6 @@
 #include "controls/KeyPress.h"
 #include "files/File.h"
 #include "support/CheckFile.h"
-#include "base/CrashReport.h"
 #include "base/FileManager.h"
 #include "base/Guard.h"
 #include "base/ModalScope.h"
@@ -33,8 +32,6 @@ namespace {
 
 const char kSaveFolder[] = "save2";
 const char kMissingFileText[] = "A file (%s) needed for Plakora is missing.";
-// WM_KEYDOWN's flag for a key that was down already: its auto-repeat.
-const LPARAM kKeyWasDown = 1 << 30;
 
 std::string MissingFileText(const std::string& path)
 {
@@ -207,6 +204,9 @@ void CMainHandler::OnClose(HWND hWnd)
         CModalScope::PostWhenEnded(hWnd, WM_CLOSE);
         return;
     }
+    // A key whose look has not ended was meant for an album that is going:
+    // its command must not come over the ending screen.
+    g_keyPress.Forget();
     // The goodbye comes before anything is saved; the page is then saved
     // whatever screen the program is on, with what was in hand stuck or gone.
     g_pageHand.EndCarry(CPageHand::kInterrupted);
@@ -267,67 +267,7 @@ void CMainHandler::OnDrawItem(HWND /*hWnd*/, int identifier, const DRAWITEMSTRUC
 
 void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key, LPARAM flags)
 {
-    if (g_shellState.phase == kTitlePhase && (key == VK_RETURN || key == VK_SPACE))
-        ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDM_START, 0), 0);
-    if (g_shellState.phase != kAlbumRunning)
-        return;
-
-    switch (key) {
-    case VK_PRIOR:
-    case VK_UP:
-        g_albumScreen.PressButton(hWnd, IDM_PREV_PAGE);
-        break;
-    case VK_NEXT:
-    case VK_DOWN:
-        g_albumScreen.PressButton(hWnd, IDM_NEXT_PAGE);
-        break;
-    case 'C':
-        g_albumScreen.PressButton(hWnd, IDM_CLEAR);
-        break;
-    case 'I':
-        g_albumScreen.PressButton(hWnd, IDM_INFO);
-        break;
-    case 'P':
-        g_albumScreen.PressButton(hWnd, IDM_PRINT);
-        break;
-    case 'Q':
-        g_albumScreen.PressButton(hWnd, IDM_QUIT);
-        break;
-    case 'F':
-        g_albumScreen.ToggleToolButton(hWnd, IDM_FLIP);
-        g_cursorSet.ApplyCursor();
-        break;
-    case 'R':
-        g_albumScreen.ToggleToolButton(hWnd, IDM_REMOVE);
-        g_cursorSet.ApplyCursor();
-        break;
-    case VK_ESCAPE:
-        g_pageHand.PutToolAway();
-        break;
-    case 'S':
-        // One picture a press: held down, the key would fill the folder.
-        if (::GetKeyState(VK_CONTROL) < 0 && (flags & kKeyWasDown) == 0)
-            KeepPagePicture(hWnd);
-        break;
-    case 'Z':
-        if (::GetKeyState(VK_CONTROL) < 0) {
-            if (::GetKeyState(VK_SHIFT) < 0)
-                RedoPageChange(hWnd);
-            else
-                UndoPageChange(hWnd);
-        }
-        break;
-    case 'Y':
-        if (::GetKeyState(VK_CONTROL) < 0)
-            RedoPageChange(hWnd);
-        break;
-    case VK_F12:
-        // Nothing unless the tests' switch is on.
-        RequestTestFault();
-        break;
-    default:
-        break;
-    }
+    RunKey(hWnd, key, flags);
 }
 
 LRESULT CMainHandler::OnCommand(HWND hWnd, WPARAM wParam)
