@@ -88,8 +88,8 @@ public:
     CStartButtons(const CStartButtons&) = delete;
     CStartButtons& operator=(const CStartButtons&) = delete;
     ~CStartButtons() override;
-    static const int kFaceCount = 1;
-    static const int kWindowCount = 1;
+    static constexpr int kFaceCount = 1;
+    static constexpr int kWindowCount = 1;
 
 protected:
     CSubClass& SubClassOf(int index) override;
@@ -102,8 +102,8 @@ public:
     CToolButtons(const CToolButtons&) = delete;
     CToolButtons& operator=(const CToolButtons&) = delete;
     ~CToolButtons() override;
-    static const int kFaceCount = kToolButtonCount;
-    static const int kWindowCount = kToolButtonCount;
+    static constexpr int kFaceCount = kToolButtonCount;
+    static constexpr int kWindowCount = kToolButtonCount;
 
 protected:
     CSubClass& SubClassOf(int index) override;
@@ -116,8 +116,8 @@ public:
     CTabButtons(const CTabButtons&) = delete;
     CTabButtons& operator=(const CTabButtons&) = delete;
     ~CTabButtons() override;
-    static const int kFaceCount = kSetCount;
-    static const int kWindowCount = kSetCount;
+    static constexpr int kFaceCount = kSetCount;
+    static constexpr int kWindowCount = kSetCount;
 
 protected:
     CSubClass& SubClassOf(int index) override;
@@ -130,8 +130,8 @@ public:
     CPaletteButtons(const CPaletteButtons&) = delete;
     CPaletteButtons& operator=(const CPaletteButtons&) = delete;
     ~CPaletteButtons() override;
-    static const int kFaceCount = kStickerCount;
-    static const int kWindowCount = kStickersPerSet;
+    static constexpr int kFaceCount = kStickerCount;
+    static constexpr int kWindowCount = kStickersPerSet;
 
 protected:
     CSubClass& SubClassOf(int index) override;

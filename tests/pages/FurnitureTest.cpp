@@ -96,8 +96,9 @@ TEST(FurnitureTest, EachGroupHoldsItsCommandsInOrderAndOnlyTheFlipAndRemoveButto
     EXPECT_EQ(ToolKind::kFlip, FindFurniture(IDM_FLIP)->tool);
     EXPECT_EQ(ToolKind::kRemove, FindFurniture(IDM_REMOVE)->tool);
     for (int command = IDM_QUIT; command <= IDM_NEXT_PAGE; ++command) {
-        if (command != IDM_FLIP && command != IDM_REMOVE)
+        if (command != IDM_FLIP && command != IDM_REMOVE) {
             EXPECT_EQ(ToolKind::kNone, FindFurniture(command)->tool) << command;
+        }
     }
 }
 

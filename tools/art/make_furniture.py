@@ -80,11 +80,11 @@ def ids_header():
         lines.append(f"    k{camel(kind)},")
     lines.append("};\n")
     stickers = len(furniture.PALETTE)
-    lines.append(f"const int kFurnitureSetCount = {len(furniture.TABS)};")
-    lines.append(f"const int kFurnitureToolButtonCount = {len(furniture.TOOLS)};")
-    lines.append(f"const int kFurniturePaletteButtonCount = {stickers};")
-    lines.append(f"const int kFurnitureRowCount = {len(furniture.BUTTONS)};")
-    lines.append(f"const int kFurnitureKeyCount = {sum(len(r.keys) for r in furniture.BUTTONS + furniture.SHORTCUTS)};")
+    lines.append(f"constexpr int kFurnitureSetCount = {len(furniture.TABS)};")
+    lines.append(f"constexpr int kFurnitureToolButtonCount = {len(furniture.TOOLS)};")
+    lines.append(f"constexpr int kFurniturePaletteButtonCount = {stickers};")
+    lines.append(f"constexpr int kFurnitureRowCount = {len(furniture.BUTTONS)};")
+    lines.append(f"constexpr int kFurnitureKeyCount = {sum(len(r.keys) for r in furniture.BUTTONS + furniture.SHORTCUTS)};")
     return "\n".join(lines) + "\n"
 
 
