@@ -15,6 +15,7 @@
 #include "controls/CursorSet.h"
 #include "controls/KeyPress.h"
 #include "files/File.h"
+#include "pages/Furniture.h"
 #include "support/CheckFile.h"
 #include "base/FileManager.h"
 #include "base/Guard.h"
@@ -112,9 +113,9 @@ static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     case WM_LBUTTONUP:
         g_mainHandler.OnLButtonUp(hWnd);
         return 0;
+    // The album screen's controls begin with its page window, so both come
+    // to the current screen's CreateControls.
     case MSG_CREATE_PAGE_WINDOW:
-        g_mainHandler.OnCreatePageWindow(hWnd);
-        return 0;
     case MSG_CREATE_CONTROLS:
         g_mainHandler.OnCreateControls(hWnd);
         return 0;
@@ -255,7 +256,7 @@ void CMainHandler::OnSetCursor(HWND /*hWnd*/)
 
 void CMainHandler::OnDrawItem(HWND /*hWnd*/, int identifier, const DRAWITEMSTRUCT* item)
 {
-    if (identifier < IDM_PALETTE_1) {
+    if (!IsInGroup(ButtonGroup::kPalette, identifier)) {
         if (g_pCurrentScreen != nullptr)
             g_pCurrentScreen->DrawItem(item, identifier);
         return;
@@ -301,8 +302,3 @@ void CMainHandler::OnCreateControls(HWND hWnd)
         g_pCurrentScreen->CreateControls(hWnd);
 }
 
-void CMainHandler::OnCreatePageWindow(HWND hWnd)
-{
-    if (g_pCurrentScreen != nullptr)
-        g_pCurrentScreen->CreateControls(hWnd);
-}

@@ -9,9 +9,6 @@ namespace {
 
 CButtonScreenLink* g_pButtonScreenLink = nullptr;
 
-// The quit button, wider than the other tool buttons, is measured with the
-// same bounds.
-
 // Positions are read unsigned, so a point left of or above the button
 // counts as far outside.
 bool IsOutside(LPARAM lParam, unsigned width, unsigned height)
