@@ -82,7 +82,8 @@ TEST(CatalogueTest, EveryPaletteFaceHasFourLooksSideBySide)
 
 TEST(CatalogueTest, SetTabsRunFromB0004AndHaveTwoLooksOneAboveTheOther)
 {
-    for (int set = 0; set < kSetCount; ++set) {
+    // The eight sets every album has; a further set's tab names its own file.
+    for (int set = 0; set < 8; ++set) {
         char expected[32];
         std::snprintf(expected, sizeof expected, "\\data2\\b%04d.dat", set + 4);
         ASSERT_NE(nullptr, SetTabEntry(set));

@@ -65,7 +65,8 @@ TEST(FurnitureKeysTest, AutoRepeatsActAgainOnlyForTheToolsAndOurUndoAndRedoAndAr
     }
 }
 
-TEST(FurnitureTest, EachGroupHoldsItsCommandsInOrderAndOnlyTheFlipAndRemoveButtonsArmATool)
+// The buttons every album has begin their groups with their fixed numbers.
+TEST(FurnitureTest, EachGroupBeginsWithItsFixedCommandsInOrderAndOnlyTheFlipAndRemoveButtonsArmATool)
 {
     const struct
     {
@@ -81,8 +82,8 @@ TEST(FurnitureTest, EachGroupHoldsItsCommandsInOrderAndOnlyTheFlipAndRemoveButto
     for (const auto& g : groups) {
         int count = 0;
         const FurnitureRow* rows = GroupRows(g.group, &count);
-        ASSERT_EQ(g.count, count);
-        for (int i = 0; i < count; ++i) {
+        ASSERT_LE(g.count, count);
+        for (int i = 0; i < g.count; ++i) {
             EXPECT_EQ(g.first + i, rows[i].command);
             EXPECT_EQ(&rows[i], GroupRow(g.group, i));
             EXPECT_EQ(&rows[i], FindFurniture(g.first + i));
