@@ -320,7 +320,7 @@ def _play_icon(size, centre):
 
 
 def start_face(title_picture):
-    """b0013: the title screen's green play button, over the title picture."""
+    """The start button: the title screen's green play button, over the title picture."""
     x, y, width, height = furniture.START.rect
     px, py = layout.TITLE_PICTURE
     ground = title_picture.crop((x - px, y - py, x - px + width, y - py + height))
