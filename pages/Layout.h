@@ -21,12 +21,3 @@ const int kTitlePictureWidth = 460;
 const int kTitlePictureHeight = 468;
 const int kPageLabelLeft = 414;
 const int kPageLabelTop = 705;
-
-// The bounds within which the button procedures count a press as inside a
-// button of their kind. The quit button is wider than the other tool
-// buttons, but the tool buttons' procedure measures it with the same bounds.
-const int kToolButtonWidth = 64;
-const int kToolButtonHeight = 60;
-const int kTabWidth = 60;
-const int kTabHeight = 65;
-const int kPaletteButtonSize = 60;

@@ -79,6 +79,11 @@ def ids_header():
     for kind in tool_kinds():
         lines.append(f"    k{camel(kind)},")
     lines.append("};\n")
+    lines.append("// The bounds within which a group's button procedure counts a press as inside.")
+    for group, (width, height) in furniture.PRESS_BOUNDS.items():
+        lines.append(f"constexpr int k{camel(group)}PressWidth = {width};")
+        lines.append(f"constexpr int k{camel(group)}PressHeight = {height};")
+    lines.append("")
     stickers = len(furniture.PALETTE)
     lines.append(f"constexpr int kFurnitureSetCount = {len(furniture.TABS)};")
     lines.append(f"constexpr int kFurnitureToolButtonCount = {len(furniture.TOOLS)};")

@@ -44,6 +44,11 @@ CELLS = {
 }
 
 GROUPS = ("start", "tools", "tabs", "palette")
+
+# The bounds within which a group's button procedure counts a press as
+# inside its button. The quit button is wider than the other tool buttons,
+# but the tool buttons' procedure measures it with the same bounds.
+PRESS_BOUNDS = {"tools": (64, 60), "tabs": (60, 65), "palette": (60, 60)}
 SOUNDS = ("clear", "flip", "peel", "remove", "stick", "select")
 REPEATS = ("acts", "ignored", "paced")
 
