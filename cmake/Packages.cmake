@@ -35,6 +35,8 @@ find_program(PLAKORA_MAKENSIS makensis REQUIRED)
 set(PLAKORA_UNINSTALL_FRONT ${CMAKE_BINARY_DIR}/generated/installer/Uninstall.exe)
 add_custom_command(
     OUTPUT ${PLAKORA_UNINSTALL_FRONT}
+    # makensis makes no folder: in a new build nothing else may have made it yet.
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated/installer
     COMMAND ${PLAKORA_DATED} ${PLAKORA_MAKENSIS} -V2 -DICON=${PLAKORA_RESOURCE_DIR}/Plakora2.ico
             -DOUTFILE=${PLAKORA_UNINSTALL_FRONT} ${PROJECT_SOURCE_DIR}/tools/installer/Uninstall.nsi
     DEPENDS ${PROJECT_SOURCE_DIR}/tools/installer/Uninstall.nsi ${PROJECT_SOURCE_DIR}/tools/installer/Common.nsh
