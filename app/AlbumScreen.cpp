@@ -3,6 +3,8 @@
 #include "app/Hints.h"
 #include "app/PageObjects.h"
 #include "app/PageWindow.h"
+#include "app/Tool.h"
+#include "app/Tools.h"
 #include "controls/BitmapDialog.h"
 #include "controls/ButtonGroups.h"
 #include "controls/DrawRules.h"
@@ -26,15 +28,12 @@ const POINT kPageLabel = {kPageLabelLeft, kPageLabelTop};
 // How long a key keeps its button shown pressed.
 const DWORD kKeyPressMs = 125;
 
-bool IsMomentaryTool(int identifier)
+// A tool button whose tool keeps it down while it is armed; the others
+// look pressed only while they are held.
+bool StaysDown(int identifier)
 {
-    return identifier >= IDM_QUIT && identifier <= IDM_NEXT_PAGE && identifier != IDM_FLIP &&
-           identifier != IDM_REMOVE;
-}
-
-bool IsSetTab(int identifier)
-{
-    return identifier >= IDM_SET_1 && identifier <= IDM_SET_8;
+    const CTool* tool = ToolOfCommand(identifier);
+    return tool != nullptr && tool->StaysDown();
 }
 
 void SetHighlight(HWND button, BOOL on)
@@ -51,22 +50,20 @@ void InvalidateClient(HWND window)
 
 }  // namespace
 
+// GetWindow answers none for an index of -1.
 HWND ToolButtonWindow(int identifier)
 {
-    return identifier >= IDM_QUIT && identifier <= IDM_NEXT_PAGE ? g_toolButtons.GetWindow(identifier - IDM_QUIT)
-                                                                 : nullptr;
+    return g_toolButtons.GetWindow(IndexInGroup(ButtonGroup::kTools, identifier));
 }
 
 HWND SetTabWindow(int identifier)
 {
-    return IsSetTab(identifier) ? g_tabButtons.GetWindow(identifier - IDM_SET_1) : nullptr;
+    return g_tabButtons.GetWindow(IndexInGroup(ButtonGroup::kTabs, identifier));
 }
 
 HWND PaletteButtonWindow(int identifier)
 {
-    return identifier >= IDM_PALETTE_1 && identifier <= IDM_PALETTE_28
-               ? g_paletteButtons.GetWindow(identifier - IDM_PALETTE_1)
-               : nullptr;
+    return g_paletteButtons.GetWindow(IndexInGroup(ButtonGroup::kPalette, identifier));
 }
 
 CAlbumScreen::~CAlbumScreen() = default;
@@ -107,36 +104,38 @@ void CAlbumScreen::CreateControls(HWND mainWindow)
 {
     if (m_pPageWindow == nullptr)
         m_pPageWindow = CreatePageWindow(mainWindow);
-    g_toolButtons.CreateButtons(mainWindow, g_toolButtonLayout);
+    g_toolButtons.CreateButtons(mainWindow, g_toolButtonLayout.data());
     g_toolButtons.SubclassAll();
-    g_tabButtons.CreateButtons(mainWindow, g_tabButtonLayout);
+    g_tabButtons.CreateButtons(mainWindow, g_tabButtonLayout.data());
     g_tabButtons.SubclassAll();
-    g_paletteButtons.CreateButtons(mainWindow, g_paletteButtonLayout);
+    g_paletteButtons.CreateButtons(mainWindow, g_paletteButtonLayout.data());
     g_paletteButtons.SubclassAll();
     InvalidateClient(mainWindow);
 }
 
 void CAlbumScreen::DrawItem(const DRAWITEMSTRUCT* item, int identifier)
 {
+    const int tool = IndexInGroup(ButtonGroup::kTools, identifier);
+    const int tab = IndexInGroup(ButtonGroup::kTabs, identifier);
     int requested = kDrawNothing;
-    if (IsMomentaryTool(identifier))
-        requested = MomentaryRequest(*item);
-    else if (identifier == IDM_FLIP || identifier == IDM_REMOVE)
+    if (tool >= 0 && StaysDown(identifier))
         requested = StayDownRequest(*item, identifier, g_pageHand.GetChosenToolButton(), m_focusedTool, m_toolPressedInside);
-    else if (IsSetTab(identifier))
+    else if (tool >= 0)
+        requested = MomentaryRequest(*item);
+    else if (tab >= 0)
         requested = StayDownRequest(*item, identifier, m_currentSetTab, m_focusedTab, m_tabPressedInside);
     if (requested == kDrawNothing)
         return;
 
-    if (IsSetTab(identifier))
-        g_tabButtons.DrawButton(item->hDC, requested, identifier - IDM_SET_1, nullptr);
+    if (tab >= 0)
+        g_tabButtons.DrawButton(item->hDC, requested, tab, nullptr);
     else
-        g_toolButtons.DrawButton(item->hDC, requested, identifier - IDM_QUIT, nullptr);
+        g_toolButtons.DrawButton(item->hDC, requested, tool, nullptr);
 }
 
 int CAlbumScreen::DrawPaletteItem(const DRAWITEMSTRUCT* item, int identifier, int hoverState)
 {
-    if (identifier < IDM_PALETTE_1 || identifier > IDM_PALETTE_28)
+    if (!IsInGroup(ButtonGroup::kPalette, identifier))
         return 1;
     // Each window shows the face of its place in the current set.
     g_paletteButtons.DrawButton(item->hDC, PaletteRequest(*item, hoverState), PaletteSticker(identifier), nullptr);
@@ -145,7 +144,8 @@ int CAlbumScreen::DrawPaletteItem(const DRAWITEMSTRUCT* item, int identifier, in
 
 int CAlbumScreen::PaletteSticker(int identifier) const
 {
-    return StickerNumber(m_currentSetTab - IDM_SET_1, identifier - IDM_PALETTE_1);
+    return StickerNumber(IndexInGroup(ButtonGroup::kTabs, m_currentSetTab),
+                         IndexInGroup(ButtonGroup::kPalette, identifier));
 }
 
 void CAlbumScreen::ReleasePaletteButton(int identifier)

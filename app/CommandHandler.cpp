@@ -1,16 +1,20 @@
 #include "app/CommandHandler.h"
 
 #include "app/AlbumScreen.h"
+#include "app/ButtonSound.h"
 #include "app/Messages.h"
 #include "app/PageObjects.h"
+#include "app/PagePicture.h"
 #include "app/ShellState.h"
 #include "app/TitleScreen.h"
+#include "app/Tools.h"
 #include "audio/SoundEffect.h"
 #include "controls/BitmapDialog.h"
 #include "controls/ButtonGroups.h"
 #include "controls/SubClass.h"
 #include "graphics/GdiGuards.h"
 #include "pages/Catalogue.h"
+#include "base/CrashReport.h"
 #include "base/Log.h"
 #include "view/Printer.h"
 
@@ -37,7 +41,7 @@ LRESULT OnStart(HWND mainWindow)
 
 LRESULT OnSet(HWND mainWindow, int identifier)
 {
-    PlaySoundEffect(mainWindow, SoundEffect::Select);
+    PlayButtonSound(mainWindow, FindFurniture(identifier)->sound);
     if (identifier != g_albumScreen.GetCurrentSetTab()) {
         // A highlight from the program draws a tab released.
         ::SendMessageA(SetTabWindow(g_albumScreen.GetCurrentSetTab()), BM_SETSTATE, TRUE, 0);
@@ -156,10 +160,12 @@ LRESULT HandleCommand(HWND mainWindow, int identifier, int notification)
 {
     if (identifier == IDM_START)
         return OnStart(mainWindow);
-    if (identifier >= IDM_SET_1 && identifier <= IDM_SET_8)
+    if (IsInGroup(ButtonGroup::kTabs, identifier))
         return OnSet(mainWindow, identifier);
-    if (identifier >= IDM_PALETTE_1 && identifier <= IDM_PALETTE_28)
+    if (IsInGroup(ButtonGroup::kPalette, identifier))
         return OnPalette(mainWindow, identifier, notification == kPaletteDragOut);
+    if (ToolOfCommand(identifier) != nullptr)
+        return OnTool(mainWindow, identifier);
     switch (identifier) {
     case IDM_QUIT:
         ::PostMessageA(mainWindow, WM_CLOSE, 0, 0);
@@ -168,14 +174,28 @@ LRESULT HandleCommand(HWND mainWindow, int identifier, int notification)
         return OnPrint(mainWindow);
     case IDM_CLEAR:
         return OnClear(mainWindow);
-    case IDM_FLIP:
-    case IDM_REMOVE:
-        return OnTool(mainWindow, identifier);
     case IDM_INFO:
         return OnInfo(mainWindow);
     case IDM_PREV_PAGE:
     case IDM_NEXT_PAGE:
         return OnTurnPage(mainWindow, identifier);
+    // Our own keys'.
+    case IDM_UNDO:
+        UndoPageChange(mainWindow);
+        return 0;
+    case IDM_REDO:
+        RedoPageChange(mainWindow);
+        return 0;
+    case IDM_KEEP_PICTURE:
+        KeepPagePicture(mainWindow);
+        return 0;
+    case IDM_PUT_TOOL_AWAY:
+        g_pageHand.PutToolAway();
+        return 0;
+    case IDM_TEST_FAULT:
+        // Nothing unless the tests' switch is on.
+        RequestTestFault();
+        return 0;
     default:
         return 0;
     }

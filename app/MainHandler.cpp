@@ -3,8 +3,8 @@
 #include "app/AlbumScreen.h"
 #include "app/Backdrop.h"
 #include "app/CommandHandler.h"
+#include "app/KeyCommands.h"
 #include "app/PageObjects.h"
-#include "app/PagePicture.h"
 #include "audio/MidiManager.h"
 #include "controls/BitmapDialog.h"
 #include "app/Messages.h"
@@ -15,8 +15,8 @@
 #include "controls/CursorSet.h"
 #include "controls/KeyPress.h"
 #include "files/File.h"
+#include "pages/Furniture.h"
 #include "support/CheckFile.h"
-#include "base/CrashReport.h"
 #include "base/FileManager.h"
 #include "base/Guard.h"
 #include "base/ModalScope.h"
@@ -33,8 +33,6 @@ namespace {
 
 const char kSaveFolder[] = "save2";
 const char kMissingFileText[] = "A file (%s) needed for Plakora is missing.";
-// WM_KEYDOWN's flag for a key that was down already: its auto-repeat.
-const LPARAM kKeyWasDown = 1 << 30;
 
 std::string MissingFileText(const std::string& path)
 {
@@ -115,9 +113,9 @@ static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     case WM_LBUTTONUP:
         g_mainHandler.OnLButtonUp(hWnd);
         return 0;
+    // The album screen's controls begin with its page window, so both come
+    // to the current screen's CreateControls.
     case MSG_CREATE_PAGE_WINDOW:
-        g_mainHandler.OnCreatePageWindow(hWnd);
-        return 0;
     case MSG_CREATE_CONTROLS:
         g_mainHandler.OnCreateControls(hWnd);
         return 0;
@@ -207,6 +205,9 @@ void CMainHandler::OnClose(HWND hWnd)
         CModalScope::PostWhenEnded(hWnd, WM_CLOSE);
         return;
     }
+    // A key whose look has not ended was meant for an album that is going:
+    // its command must not come over the ending screen.
+    g_keyPress.Forget();
     // The goodbye comes before anything is saved; the page is then saved
     // whatever screen the program is on, with what was in hand stuck or gone.
     g_pageHand.EndCarry(CPageHand::kInterrupted);
@@ -255,7 +256,7 @@ void CMainHandler::OnSetCursor(HWND /*hWnd*/)
 
 void CMainHandler::OnDrawItem(HWND /*hWnd*/, int identifier, const DRAWITEMSTRUCT* item)
 {
-    if (identifier < IDM_PALETTE_1) {
+    if (!IsInGroup(ButtonGroup::kPalette, identifier)) {
         if (g_pCurrentScreen != nullptr)
             g_pCurrentScreen->DrawItem(item, identifier);
         return;
@@ -267,67 +268,7 @@ void CMainHandler::OnDrawItem(HWND /*hWnd*/, int identifier, const DRAWITEMSTRUC
 
 void CMainHandler::OnKeyDown(HWND hWnd, WPARAM key, LPARAM flags)
 {
-    if (g_shellState.phase == kTitlePhase && (key == VK_RETURN || key == VK_SPACE))
-        ::PostMessageA(hWnd, WM_COMMAND, MAKEWPARAM(IDM_START, 0), 0);
-    if (g_shellState.phase != kAlbumRunning)
-        return;
-
-    switch (key) {
-    case VK_PRIOR:
-    case VK_UP:
-        g_albumScreen.PressButton(hWnd, IDM_PREV_PAGE);
-        break;
-    case VK_NEXT:
-    case VK_DOWN:
-        g_albumScreen.PressButton(hWnd, IDM_NEXT_PAGE);
-        break;
-    case 'C':
-        g_albumScreen.PressButton(hWnd, IDM_CLEAR);
-        break;
-    case 'I':
-        g_albumScreen.PressButton(hWnd, IDM_INFO);
-        break;
-    case 'P':
-        g_albumScreen.PressButton(hWnd, IDM_PRINT);
-        break;
-    case 'Q':
-        g_albumScreen.PressButton(hWnd, IDM_QUIT);
-        break;
-    case 'F':
-        g_albumScreen.ToggleToolButton(hWnd, IDM_FLIP);
-        g_cursorSet.ApplyCursor();
-        break;
-    case 'R':
-        g_albumScreen.ToggleToolButton(hWnd, IDM_REMOVE);
-        g_cursorSet.ApplyCursor();
-        break;
-    case VK_ESCAPE:
-        g_pageHand.PutToolAway();
-        break;
-    case 'S':
-        // One picture a press: held down, the key would fill the folder.
-        if (::GetKeyState(VK_CONTROL) < 0 && (flags & kKeyWasDown) == 0)
-            KeepPagePicture(hWnd);
-        break;
-    case 'Z':
-        if (::GetKeyState(VK_CONTROL) < 0) {
-            if (::GetKeyState(VK_SHIFT) < 0)
-                RedoPageChange(hWnd);
-            else
-                UndoPageChange(hWnd);
-        }
-        break;
-    case 'Y':
-        if (::GetKeyState(VK_CONTROL) < 0)
-            RedoPageChange(hWnd);
-        break;
-    case VK_F12:
-        // Nothing unless the tests' switch is on.
-        RequestTestFault();
-        break;
-    default:
-        break;
-    }
+    RunKey(hWnd, key, flags);
 }
 
 LRESULT CMainHandler::OnCommand(HWND hWnd, WPARAM wParam)
@@ -361,8 +302,3 @@ void CMainHandler::OnCreateControls(HWND hWnd)
         g_pCurrentScreen->CreateControls(hWnd);
 }
 
-void CMainHandler::OnCreatePageWindow(HWND hWnd)
-{
-    if (g_pCurrentScreen != nullptr)
-        g_pCurrentScreen->CreateControls(hWnd);
-}

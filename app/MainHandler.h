@@ -21,8 +21,8 @@ public:
     void OnMouseMove(HWND hWnd);
     void OnLButtonDown(HWND hWnd);
     void OnLButtonUp(HWND hWnd);
+    // The current screen's controls; the album screen's page window first.
     void OnCreateControls(HWND hWnd);
-    void OnCreatePageWindow(HWND hWnd);
 };
 
 extern CMainHandler g_mainHandler;

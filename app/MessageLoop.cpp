@@ -67,10 +67,11 @@ int RunMessageLoop()
     for (;;) {
         if (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
             // Input that came during a key's look finds the key's command
-            // done, so everything takes effect in the order it was pressed.
+            // done, so everything takes effect in the order it was pressed;
+            // the key's own auto-repeats leave the look its full time.
             // The input is then peeked again: what the commands posted (the
             // quit's close) comes before it.
-            if (g_keyPress.IsPressing() && CKeyPress::IsOvertakingInput(msg.message) && g_keyPress.RunWaiting())
+            if (g_keyPress.IsPressing() && CKeyPress::IsOvertakingInput(msg) && g_keyPress.RunWaiting())
                 continue;
             if (::GetMessageA(&msg, nullptr, 0, 0) == 0)
                 break;

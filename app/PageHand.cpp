@@ -1,5 +1,8 @@
 #include "app/PageHand.h"
 
+#include "app/ButtonSound.h"
+#include "app/Tool.h"
+#include "app/Tools.h"
 #include "audio/SoundEffect.h"
 #include "base/Log.h"
 #include "controls/CursorSet.h"
@@ -26,15 +29,10 @@ void CPageHand::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
         EndCarry(kClicked, x, y);
         return;
     }
-    if (m_armedTool == IDM_REMOVE) {
-        RemoveAt(window, x, y);
-        Disarm(CCursorSet::kArrow);
-        NoteChange();
-        return;
-    }
-    if (m_armedTool == IDM_FLIP) {
-        FlipAt(window, x, y);
-        Disarm(CCursorSet::kHand);
+    if (m_pArmedTool != nullptr) {
+        const int look = m_pArmedTool->CursorAfterUse();
+        UseToolAt(window, x, y);
+        Disarm(look);
         NoteChange();
         return;
     }
@@ -72,11 +70,10 @@ void CPageHand::OnRButtonDown(HWND window, WPARAM keys, int x, int y)
         NoteChange();
         return;
     }
-    if (m_armedTool != kNoIdentifier) {
+    if (m_pArmedTool != nullptr) {
         // The armed tool acts on every sticker right-clicked; a right click
         // on empty page puts it away.
-        const bool acted = m_armedTool == IDM_REMOVE ? RemoveAt(window, x, y) : FlipAt(window, x, y);
-        if (acted) {
+        if (UseToolAt(window, x, y)) {
             NoteChange();
             return;
         }
@@ -109,7 +106,7 @@ void CPageHand::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
         ShowCursor();
         return;
     }
-    if (m_armedTool != kNoIdentifier)
+    if (m_pArmedTool != nullptr)
         return;
     m_look = StickerAt(x, y) != nullptr ? CCursorSet::kHand : CCursorSet::kArrow;
     ShowCursor();
@@ -147,8 +144,9 @@ void CPageHand::TakeFromPalette(HWND pageWindow, int identifier, const char* ima
         ReleasePaletteChoice();
     m_chosenPalette = identifier;
     // A sticker taken puts the tool away.
-    m_armedTool = kNoIdentifier;
-    PlaySoundEffect(pageWindow, SoundEffect::Peel);
+    m_pArmedTool = nullptr;
+    const FurnitureRow* button = FindFurniture(identifier);
+    PlayButtonSound(pageWindow, button != nullptr ? button->sound : FurnitureSound::kPeel);
     // A drag has no place for a dialog before it ends: its hint comes once
     // the sticker is stuck.
     if (!dragged)
@@ -173,18 +171,21 @@ void CPageHand::TakeFromPalette(HWND pageWindow, int identifier, const char* ima
 
 void CPageHand::ArmTool(HWND owner, int identifier)
 {
-    int& hint = identifier == IDM_FLIP ? g_flipHint : g_removeHint;
+    const CTool* tool = ToolOfCommand(identifier);
+    if (tool == nullptr)
+        return;
+    int& hint = tool->HintFlag();
     // A sticker in hand is stuck by the next click whatever tool is asked
     // for, so the tool is not taken up; only its first hint, a dialog,
     // ends the carry before it.
     if (m_pCarried != nullptr && hint == 0)
         return;
-    HintOnce(owner, hint, identifier == IDM_FLIP ? "FlipStkrDialogBkg" : "RemoveStkrDialogBkg");
+    HintOnce(owner, hint, tool->HintFace());
     ReleasePaletteChoice();
     if (GetChosenToolButton() != kNoIdentifier && GetChosenToolButton() != identifier)
         m_pScreen->ReleaseToolButton(GetChosenToolButton());
-    m_armedTool = identifier;
-    m_toolButtonDown = true;
+    m_pArmedTool = tool;
+    m_toolButtonDown = tool->StaysDown();
     m_pScreen->ShowToolButton(identifier);
     // Shown at the next move over the page: the mouse is on the button now.
     if (m_pCursors != nullptr)
@@ -198,8 +199,9 @@ void CPageHand::ClearPage(HWND owner)
     if (m_pDocument == nullptr)
         return;
     CSpriteList& sprites = m_pDocument->GetSprites();
-    if (sprites.Count() > kCornerPieceSprites)
-        PlaySoundEffect(owner, SoundEffect::Clear);
+    const FurnitureRow* clear = FindFurniture(IDM_CLEAR);
+    if (sprites.Count() > kCornerPieceSprites && clear != nullptr)
+        PlayButtonSound(owner, clear->sound);
     while (sprites.Count() > 0)
         RemoveSprite(sprites.First());
 }
@@ -269,10 +271,8 @@ int CPageHand::CursorState() const
 {
     if (m_pCarried != nullptr)
         return m_origin == kPaletteClick ? CCursorSet::kHidden : CCursorSet::kGrabHand;
-    if (m_armedTool == IDM_REMOVE)
-        return CCursorSet::kRemoveTool;
-    if (m_armedTool == IDM_FLIP)
-        return CCursorSet::kFlipTool;
+    if (m_pArmedTool != nullptr)
+        return m_pArmedTool->Cursor();
     return m_look;
 }
 
@@ -327,7 +327,7 @@ void CPageHand::LetGo()
 void CPageHand::Disarm(int look)
 {
     SetToolButton(false);
-    m_armedTool = kNoIdentifier;
+    m_pArmedTool = nullptr;
     m_look = look;
     ShowCursor();
 }
@@ -339,25 +339,19 @@ void CPageHand::SetToolButton(bool down)
     m_toolButtonDown = down;
 }
 
-bool CPageHand::RemoveAt(HWND window, int x, int y)
+bool CPageHand::UseToolAt(HWND window, int x, int y)
 {
     CSprite* sticker = StickerAt(x, y);
-    if (sticker == nullptr)
+    if (sticker == nullptr || m_pArmedTool == nullptr || m_pDocument == nullptr)
         return false;
-    RemoveSprite(sticker);
-    PlaySoundEffect(window, SoundEffect::Remove);
+    m_pArmedTool->Use(m_pDocument->GetSprites(), *sticker);
+    PlayButtonSound(window, m_pArmedTool->Sound());
     return true;
 }
 
-bool CPageHand::FlipAt(HWND window, int x, int y)
+int CPageHand::GetArmedTool() const
 {
-    CSprite* sticker = StickerAt(x, y);
-    if (sticker == nullptr)
-        return false;
-    sticker->Invalidate(sticker->GetRect());
-    sticker->ToggleFlip();
-    PlaySoundEffect(window, SoundEffect::Flip);
-    return true;
+    return m_pArmedTool != nullptr ? m_pArmedTool->Command() : kNoIdentifier;
 }
 
 void CPageHand::RemoveSprite(CSprite* sprite)

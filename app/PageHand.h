@@ -11,6 +11,7 @@ class CAnimDocBase;
 class CAnimView;
 class CCursorSet;
 class CSprite;
+class CTool;
 
 // What the hand asks of the screen round the page: how its buttons look,
 // and the dialogs a take or a tool can bring.
@@ -100,10 +101,11 @@ public:
     Origin GetOrigin() const { return m_origin; }
     CSprite* GetCarriedSprite() const { return m_pCarried; }
     POINT GetGrabOffset() const { return POINT{m_grabX, m_grabY}; }
-    int GetArmedTool() const { return m_armedTool; }
+    // The command of the armed tool's button, or none.
+    int GetArmedTool() const;
     // The tool button drawn pressed: the armed tool's, unless a clear
     // released it.
-    int GetChosenToolButton() const { return m_toolButtonDown ? m_armedTool : kNoIdentifier; }
+    int GetChosenToolButton() const { return m_toolButtonDown ? GetArmedTool() : kNoIdentifier; }
     int GetChosenPalette() const { return m_chosenPalette; }
     // The cursor the hand's state asks for (a CCursorSet state).
     int CursorState() const;
@@ -118,8 +120,9 @@ private:
     void LetGo();
     void Disarm(int look);
     void SetToolButton(bool down);
-    bool RemoveAt(HWND window, int x, int y);
-    bool FlipAt(HWND window, int x, int y);
+    // The armed tool used on the sticker under the point, with its sound;
+    // false when there was none.
+    bool UseToolAt(HWND window, int x, int y);
     void RemoveSprite(CSprite* sprite);
     CSprite* StickerAt(int x, int y) const;
     void HintOnce(HWND owner, int& flag, const char* faceName);
@@ -140,7 +143,7 @@ private:
     Origin m_origin = kNothing;
     int32_t m_grabX = 0;
     int32_t m_grabY = 0;
-    int m_armedTool = kNoIdentifier;
+    const CTool* m_pArmedTool = nullptr;
     bool m_toolButtonDown = false;
     int m_chosenPalette = kNoIdentifier;
     // The cursor with nothing carried and no tool: the arrow, or the hand

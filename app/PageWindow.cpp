@@ -5,6 +5,8 @@
 #include "pages/Layout.h"
 #include "base/Guard.h"
 
+#include <windowsx.h>
+
 namespace {
 
 const char kPageWindowClass[] = "ChildWindowTemplateClass";
@@ -15,8 +17,8 @@ const WORD kHelpCursor = 32651;
 
 // Mouse positions are signed: a carried sticker may be dragged past the
 // page's edges while the mouse is held.
-int SignedX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
-int SignedY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+int SignedX(LPARAM lParam) { return GET_X_LPARAM(lParam); }
+int SignedY(LPARAM lParam) { return GET_Y_LPARAM(lParam); }
 
 void OnPaint(HWND window)
 {

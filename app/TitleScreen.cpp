@@ -68,7 +68,7 @@ void CTitleScreen::Paint(HDC dc)
 void CTitleScreen::CreateControls(HWND mainWindow)
 {
     g_startButtons.LoadFaces(StartFaceOf, mainWindow);
-    g_startButtons.CreateButtons(mainWindow, g_startButtonLayout);
+    g_startButtons.CreateButtons(mainWindow, g_startButtonLayout.data());
     g_startButtons.SubclassAll();
 
     RECT client;

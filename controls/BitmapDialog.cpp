@@ -1,6 +1,7 @@
 #include "controls/BitmapDialog.h"
 
 #include "graphics/GdiGuards.h"
+#include "pages/Layout.h"
 #include "base/Guard.h"
 #include "base/ModalScope.h"
 #include "base/QuietHide.h"
@@ -12,9 +13,6 @@
 namespace {
 
 const DWORD kOwnerDrawnButton = WS_VISIBLE | BS_OWNERDRAW;
-// The album the dialogs stand over, at the main window's top-left.
-const LONG kAlbumWidth = 1024;
-const LONG kAlbumHeight = 768;
 
 DialogLayout g_dialogLayouts[kDialogLayoutCount] = {
     // The information screen and the hints: 360 x 360 pixels.
@@ -297,9 +295,10 @@ void CentreOverParent(HWND window, int verticalOffset)
     // The album is drawn 1024 x 768 at the main window's top-left, also in
     // a main window stretched bigger (as exclusive full-screen DirectDraw
     // stretches it over a desktop that kept a bigger mode): the dialog
-    // belongs over the album, wherever the main window stands.
-    const LONG albumWidth = std::min(parentRect.right - parentRect.left, kAlbumWidth);
-    const LONG albumHeight = std::min(parentRect.bottom - parentRect.top, kAlbumHeight);
+    // belongs over the album, the screen's size at the main window's
+    // top-left, wherever the main window stands.
+    const LONG albumWidth = std::min<LONG>(parentRect.right - parentRect.left, kScreenWidth);
+    const LONG albumHeight = std::min<LONG>(parentRect.bottom - parentRect.top, kScreenHeight);
     const LONG x = parentRect.left + (albumWidth - width) / 2;
     const LONG y = parentRect.top + (albumHeight - height) / 2 + verticalOffset;
     ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);

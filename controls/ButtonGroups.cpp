@@ -1,72 +1,33 @@
 #include "controls/ButtonGroups.h"
 
-#include "controls/CommandIds.h"
-#include "pages/Layout.h"
+#include "pages/Furniture.h"
 
-ButtonLayout g_startButtonLayout[CStartButtons::kWindowCount] = {
-    {nullptr, 0, IDM_START, 450, 538, kStartButtonWidth, kStartButtonHeight},
-};
+namespace {
 
-// In command order: quit, print, clear, flip, remove, information, previous
-// page, next page.
-ButtonLayout g_toolButtonLayout[CToolButtons::kWindowCount] = {
-    {nullptr, 0, IDM_QUIT, 13, 20, kQuitButtonWidth, kQuitButtonHeight},
-    {nullptr, 0, IDM_PRINT, 885, 15, kToolButtonWidth, kToolButtonHeight},
-    {nullptr, 0, IDM_CLEAR, 416, 15, kToolButtonWidth, kToolButtonHeight},
-    {nullptr, 0, IDM_FLIP, 481, 15, kToolButtonWidth, kToolButtonHeight},
-    {nullptr, 0, IDM_REMOVE, 546, 15, kToolButtonWidth, kToolButtonHeight},
-    {nullptr, 0, IDM_INFO, 951, 15, kToolButtonWidth, kToolButtonHeight},
-    {nullptr, 0, IDM_PREV_PAGE, 350, 694, kToolButtonWidth, kToolButtonHeight},
-    {nullptr, 0, IDM_NEXT_PAGE, 609, 694, kToolButtonWidth, kToolButtonHeight},
-};
+// A group's windows, one a row of the album's table of its furniture, in
+// the table's order.
+template <int Count>
+std::array<ButtonLayout, Count> LayoutOf(ButtonGroup group)
+{
+    std::array<ButtonLayout, Count> layout{};
+    for (int i = 0; i < Count; ++i) {
+        const FurnitureRow* row = GroupRow(group, i);
+        if (row != nullptr)
+            layout[i] = ButtonLayout{nullptr, 0, row->command, row->x, row->y, row->width, row->height};
+    }
+    return layout;
+}
 
-// Four tabs left of the tools, four right of them.
-ButtonLayout g_tabButtonLayout[CTabButtons::kWindowCount] = {
-    {nullptr, 0, IDM_SET_1, 150, 9, kTabWidth, kTabHeight},
-    {nullptr, 0, IDM_SET_1 + 1, 215, 9, kTabWidth, kTabHeight},
-    {nullptr, 0, IDM_SET_1 + 2, 280, 9, kTabWidth, kTabHeight},
-    {nullptr, 0, IDM_SET_1 + 3, 345, 9, kTabWidth, kTabHeight},
-    {nullptr, 0, IDM_SET_1 + 4, 619, 9, kTabWidth, kTabHeight},
-    {nullptr, 0, IDM_SET_1 + 5, 684, 9, kTabWidth, kTabHeight},
-    {nullptr, 0, IDM_SET_1 + 6, 749, 9, kTabWidth, kTabHeight},
-    {nullptr, 0, IDM_SET_8, 814, 9, kTabWidth, kTabHeight},
-};
+}  // namespace
 
-// The palette runs round the page.
-ButtonLayout g_paletteButtonLayout[CPaletteButtons::kWindowCount] = {
-    // Down the left side.
-    {nullptr, 0, IDM_PALETTE_1, 15, 109, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 1, 15, 174, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 2, 15, 239, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 3, 15, 304, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 4, 15, 369, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 5, 15, 434, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 6, 15, 499, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 7, 15, 564, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 8, 15, 629, kPaletteButtonSize, kPaletteButtonSize},
-    // Along the bottom, left of the page buttons.
-    {nullptr, 0, IDM_PALETTE_1 + 9, 15, 694, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 10, 80, 694, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 11, 145, 694, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 12, 210, 694, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 13, 275, 694, kPaletteButtonSize, kPaletteButtonSize},
-    // Along the bottom, right of the page buttons.
-    {nullptr, 0, IDM_PALETTE_1 + 14, 689, 694, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 15, 754, 694, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 16, 819, 694, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 17, 884, 694, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 18, 949, 694, kPaletteButtonSize, kPaletteButtonSize},
-    // Up the right side.
-    {nullptr, 0, IDM_PALETTE_1 + 19, 949, 629, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 20, 949, 564, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 21, 949, 499, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 22, 949, 434, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 23, 949, 369, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 24, 949, 304, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 25, 949, 239, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_1 + 26, 949, 174, kPaletteButtonSize, kPaletteButtonSize},
-    {nullptr, 0, IDM_PALETTE_28, 949, 109, kPaletteButtonSize, kPaletteButtonSize},
-};
+std::array<ButtonLayout, CStartButtons::kWindowCount> g_startButtonLayout =
+    LayoutOf<CStartButtons::kWindowCount>(ButtonGroup::kStart);
+std::array<ButtonLayout, CToolButtons::kWindowCount> g_toolButtonLayout =
+    LayoutOf<CToolButtons::kWindowCount>(ButtonGroup::kTools);
+std::array<ButtonLayout, CTabButtons::kWindowCount> g_tabButtonLayout =
+    LayoutOf<CTabButtons::kWindowCount>(ButtonGroup::kTabs);
+std::array<ButtonLayout, CPaletteButtons::kWindowCount> g_paletteButtonLayout =
+    LayoutOf<CPaletteButtons::kWindowCount>(ButtonGroup::kPalette);
 
 CButtonGroup::CButtonGroup(int faceCount, int windowCount)
     : m_faces(faceCount), m_faceCount(faceCount), m_windowCount(windowCount)

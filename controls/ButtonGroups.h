@@ -2,10 +2,12 @@
 
 #include "controls/ButtonFace.h"
 #include "controls/SubClass.h"
+#include "pages/Catalogue.h"
 #include "pages/FaceDescriptor.h"
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -86,8 +88,8 @@ public:
     CStartButtons(const CStartButtons&) = delete;
     CStartButtons& operator=(const CStartButtons&) = delete;
     ~CStartButtons() override;
-    static const int kFaceCount = 1;
-    static const int kWindowCount = 1;
+    static constexpr int kFaceCount = 1;
+    static constexpr int kWindowCount = 1;
 
 protected:
     CSubClass& SubClassOf(int index) override;
@@ -100,8 +102,8 @@ public:
     CToolButtons(const CToolButtons&) = delete;
     CToolButtons& operator=(const CToolButtons&) = delete;
     ~CToolButtons() override;
-    static const int kFaceCount = 8;
-    static const int kWindowCount = 8;
+    static constexpr int kFaceCount = kToolButtonCount;
+    static constexpr int kWindowCount = kToolButtonCount;
 
 protected:
     CSubClass& SubClassOf(int index) override;
@@ -114,8 +116,8 @@ public:
     CTabButtons(const CTabButtons&) = delete;
     CTabButtons& operator=(const CTabButtons&) = delete;
     ~CTabButtons() override;
-    static const int kFaceCount = 8;
-    static const int kWindowCount = 8;
+    static constexpr int kFaceCount = kSetCount;
+    static constexpr int kWindowCount = kSetCount;
 
 protected:
     CSubClass& SubClassOf(int index) override;
@@ -128,18 +130,19 @@ public:
     CPaletteButtons(const CPaletteButtons&) = delete;
     CPaletteButtons& operator=(const CPaletteButtons&) = delete;
     ~CPaletteButtons() override;
-    static const int kFaceCount = 224;
-    static const int kWindowCount = 28;
+    static constexpr int kFaceCount = kStickerCount;
+    static constexpr int kWindowCount = kStickersPerSet;
 
 protected:
     CSubClass& SubClassOf(int index) override;
 };
 
-// The layout tables, one row per window.
-extern ButtonLayout g_startButtonLayout[CStartButtons::kWindowCount];
-extern ButtonLayout g_toolButtonLayout[CToolButtons::kWindowCount];
-extern ButtonLayout g_tabButtonLayout[CTabButtons::kWindowCount];
-extern ButtonLayout g_paletteButtonLayout[CPaletteButtons::kWindowCount];
+// The layout tables, one row per window, made from the album's table of its
+// furniture.
+extern std::array<ButtonLayout, CStartButtons::kWindowCount> g_startButtonLayout;
+extern std::array<ButtonLayout, CToolButtons::kWindowCount> g_toolButtonLayout;
+extern std::array<ButtonLayout, CTabButtons::kWindowCount> g_tabButtonLayout;
+extern std::array<ButtonLayout, CPaletteButtons::kWindowCount> g_paletteButtonLayout;
 
 // The subclass objects, object i for row i of its group.
 extern CStartButtonSub g_startButtonSubs[CStartButtons::kWindowCount];

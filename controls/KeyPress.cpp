@@ -1,5 +1,7 @@
 #include "controls/KeyPress.h"
 
+#include "base/ModalScope.h"
+
 CKeyPress g_keyPress;
 
 bool CKeyPress::IsOvertakingInput(UINT message)
@@ -17,6 +19,39 @@ bool CKeyPress::IsOvertakingInput(UINT message)
     default:
         return false;
     }
+}
+
+bool CKeyPress::IsOvertakingInput(const MSG& message)
+{
+    // WM_KEYDOWN's flag for a key that was down already.
+    const LPARAM kWasDown = 1 << 30;
+    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && (message.lParam & kWasDown) != 0)
+        return false;
+    return IsOvertakingInput(message.message);
+}
+
+bool CKeyPress::TakesRepeat(KeyRepeat repeat) const
+{
+    switch (repeat) {
+    case KeyRepeat::kActs:
+        return true;
+    case KeyRepeat::kPaced:
+        return !IsPressing() && !m_bRunning;
+    case KeyRepeat::kIgnored:
+        break;
+    }
+    return false;
+}
+
+void CKeyPress::Forget()
+{
+    if (m_pending.empty())
+        return;
+    const Pending first = m_pending.front();
+    ::KillTimer(first.owner, kTimerId);
+    m_pending.clear();
+    if (!m_bRunning)
+        ::SendMessageA(first.button, BM_SETSTATE, FALSE, 0);
 }
 
 void CKeyPress::Press(HWND owner, HWND button, int identifier, UINT lookMs)
@@ -39,6 +74,11 @@ bool CKeyPress::OnTimer(HWND owner, UINT_PTR timerId)
     ::KillTimer(owner, kTimerId);
     if (m_bRunning || m_pending.empty())
         return true;
+    if (CModalScope::IsRunning()) {
+        // Inside another dialog's loop: the look goes on until it has ended.
+        ::SetTimer(owner, kTimerId, m_pending.front().lookMs, nullptr);
+        return true;
+    }
     RunFirst();
     if (!m_pending.empty())
         BeginLook();
@@ -47,7 +87,7 @@ bool CKeyPress::OnTimer(HWND owner, UINT_PTR timerId)
 
 bool CKeyPress::RunWaiting()
 {
-    if (m_bRunning || m_pending.empty())
+    if (m_bRunning || m_pending.empty() || CModalScope::IsRunning())
         return false;
     ::KillTimer(m_pending.front().owner, kTimerId);
     while (!m_pending.empty())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/Furniture.h"
+
 #include <windows.h>
 
 #include <deque>
@@ -12,7 +14,9 @@
 //
 // Input that comes after a press must find the press's command done, as it
 // did when the look held the thread: the message loop hands such input to
-// RunWaiting before the input is handled.
+// RunWaiting before the input is handled. A waiting command never runs
+// inside the loop of a dialog that something else opened (a close from
+// outside, which shows the ending screen): it waits for that dialog's end.
 class CKeyPress
 {
 public:
@@ -24,6 +28,9 @@ public:
     // ups and characters are not: those of the pressed key itself come
     // during its look.
     static bool IsOvertakingInput(UINT message);
+    // The same for a message as it comes: a key's auto-repeat overtakes
+    // nothing, so a held key never cuts its own look short.
+    static bool IsOvertakingInput(const MSG& message);
 
     void Press(HWND owner, HWND button, int identifier, UINT lookMs);
     // True when the timer was this one's.
@@ -32,6 +39,12 @@ public:
     // order; false when nothing was run.
     bool RunWaiting();
     bool IsPressing() const { return !m_pending.empty(); }
+    // Whether an auto-repeat of a key with this rule acts now: a paced key
+    // only once the press before it has run.
+    bool TakesRepeat(KeyRepeat repeat) const;
+    // The presses waiting are dropped, their look let go and nothing run:
+    // the album is closing.
+    void Forget();
 
 private:
     struct Pending

@@ -1,16 +1,13 @@
 #include "controls/SubClass.h"
 
 #include "controls/CursorSet.h"
-#include "pages/Layout.h"
+#include "pages/FurnitureIds.h"
 #include "base/Guard.h"
 #include "base/Log.h"
 
 namespace {
 
 CButtonScreenLink* g_pButtonScreenLink = nullptr;
-
-// The quit button, wider than the other tool buttons, is measured with the
-// same bounds.
 
 // Positions are read unsigned, so a point left of or above the button
 // counts as far outside.
@@ -150,7 +147,7 @@ LRESULT CALLBACK StartButtonProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 static LRESULT ToolButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return PressedInsideProc(g_toolButtonMap, window, message, wParam, lParam, kToolButtonWidth, kToolButtonHeight,
+    return PressedInsideProc(g_toolButtonMap, window, message, wParam, lParam, kToolsPressWidth, kToolsPressHeight,
                              &CButtonScreenLink::SetToolPressedInside);
 }
 
@@ -161,7 +158,7 @@ LRESULT CALLBACK ToolButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 static LRESULT TabButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return PressedInsideProc(g_tabButtonMap, window, message, wParam, lParam, kTabWidth, kTabHeight,
+    return PressedInsideProc(g_tabButtonMap, window, message, wParam, lParam, kTabsPressWidth, kTabsPressHeight,
                              &CButtonScreenLink::SetTabPressedInside);
 }
 
@@ -190,7 +187,7 @@ LRESULT PaletteButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_LBUTTONUP:
         object->m_pressedInside = 0;
         object->m_hoverState =
-            IsOutside(lParam, kPaletteButtonSize, kPaletteButtonSize) ? CSubClass::kReleased : CSubClass::kChosen;
+            IsOutside(lParam, kPalettePressWidth, kPalettePressHeight) ? CSubClass::kReleased : CSubClass::kChosen;
         break;
     case WM_MOUSELEAVE:
         object->m_tracking = 0;
@@ -198,7 +195,7 @@ LRESULT PaletteButtonMessage(HWND window, UINT message, WPARAM wParam, LPARAM lP
         InvalidateButton(window);
         break;
     case WM_MOUSEMOVE:
-        if (IsOutside(lParam, kPaletteButtonSize, kPaletteButtonSize)) {
+        if (IsOutside(lParam, kPalettePressWidth, kPalettePressHeight)) {
             // The button holds the mouse while its left button is down, so
             // leaving it then arrives as a move outside.
             ::SendMessageA(window, WM_MOUSELEAVE, 0, 0);

@@ -4,106 +4,11 @@
 
 namespace {
 
-// "\data2\" + letter + SSII + ".dat" and the closing zero.
-const int kNumberedNameLength = 17;
-using NumberedName = std::array<char, kNumberedNameLength>;
-using NumberedNames = std::array<NumberedName, kStickerCount>;
-
-constexpr NumberedName MakeNumberedName(char letter, int number)
+// Released, hover, pressed and chosen, side by side: the palette row's cells.
+const CellTable& PaletteCells()
 {
-    const char folder[] = "\\data2\\";
-    const char extension[] = ".dat";
-    const int set = number / kStickersPerSet + 1;
-    const int index = number % kStickersPerSet + 1;
-    NumberedName name{};
-    int at = 0;
-    for (int i = 0; folder[i] != '\0'; ++i)
-        name[at++] = folder[i];
-    name[at++] = letter;
-    name[at++] = static_cast<char>('0' + set / 10);
-    name[at++] = static_cast<char>('0' + set % 10);
-    name[at++] = static_cast<char>('0' + index / 10);
-    name[at++] = static_cast<char>('0' + index % 10);
-    for (int i = 0; extension[i] != '\0'; ++i)
-        name[at++] = extension[i];
-    name[at] = '\0';
-    return name;
+    return GroupRow(ButtonGroup::kPalette, 0)->face.cellTable;
 }
-
-constexpr NumberedNames MakeNumberedNames(char letter)
-{
-    NumberedNames names{};
-    for (int n = 0; n < kStickerCount; ++n)
-        names[n] = MakeNumberedName(letter, n);
-    return names;
-}
-
-constexpr std::array<const char*, kStickerCount> PointersTo(const NumberedNames& names)
-{
-    std::array<const char*, kStickerCount> pointers{};
-    for (int n = 0; n < kStickerCount; ++n)
-        pointers[n] = names[n].data();
-    return pointers;
-}
-
-constexpr NumberedNames kStickerNameTexts = MakeNumberedNames('s');
-constexpr NumberedNames kPaletteNameTexts = MakeNumberedNames('b');
-constexpr std::array<const char*, kStickerCount> kStickerImageNames = PointersTo(kStickerNameTexts);
-constexpr std::array<const char*, kStickerCount> kPaletteFaceNames = PointersTo(kPaletteNameTexts);
-
-// Released, hover, pressed and chosen, side by side.
-constexpr Cell kPaletteCells[] = {{0, 0, 60, 60}, {60, 0, 60, 60}, {120, 0, 60, 60}, {180, 0, 60, 60}};
-
-constexpr std::array<FaceDescriptor, kStickerCount> MakePaletteFaces()
-{
-    std::array<FaceDescriptor, kStickerCount> faces{};
-    for (int n = 0; n < kStickerCount; ++n)
-        faces[n] = FaceDescriptor{{4, kPaletteCells}, kPaletteFaceNames[n]};
-    return faces;
-}
-
-constexpr std::array<FaceDescriptor, kStickerCount> kPaletteFaces = MakePaletteFaces();
-
-// Released above pressed.
-constexpr Cell kSetTabCells[] = {{0, 0, 60, 65}, {0, 65, 60, 65}};
-constexpr Cell kQuitCells[] = {{0, 0, 128, 50}, {0, 50, 128, 50}};
-constexpr Cell kToolCells[] = {{0, 0, 64, 60}, {0, 60, 64, 60}};
-// The page buttons have a table of their own with the tool buttons' values.
-constexpr Cell kPageButtonCells[] = {{0, 0, 64, 60}, {0, 60, 64, 60}};
-constexpr Cell kStartCells[] = {{0, 0, 124, 50}, {0, 50, 124, 50}};
-
-constexpr const char* kSetTabFaceNames[kSetCount] = {
-    "\\data2\\b0004.dat", "\\data2\\b0005.dat", "\\data2\\b0006.dat", "\\data2\\b0007.dat",
-    "\\data2\\b0008.dat", "\\data2\\b0009.dat", "\\data2\\b0010.dat", "\\data2\\b0011.dat",
-};
-
-constexpr FaceDescriptor kSetTabFaces[kSetCount] = {
-    {{2, kSetTabCells}, kSetTabFaceNames[0]}, {{2, kSetTabCells}, kSetTabFaceNames[1]},
-    {{2, kSetTabCells}, kSetTabFaceNames[2]}, {{2, kSetTabCells}, kSetTabFaceNames[3]},
-    {{2, kSetTabCells}, kSetTabFaceNames[4]}, {{2, kSetTabCells}, kSetTabFaceNames[5]},
-    {{2, kSetTabCells}, kSetTabFaceNames[6]}, {{2, kSetTabCells}, kSetTabFaceNames[7]},
-};
-
-// In the order of the commands 1001 to 1008.
-constexpr const char* kToolButtonFaceNames[kToolButtonCount] = {
-    "\\data2\\b0015.dat",  // quit
-    "\\data2\\b0014.dat",  // print
-    "\\data2\\b0001.dat",  // clear the page
-    "\\data2\\b0003.dat",  // flip tool
-    "\\data2\\b0016.dat",  // remove tool
-    "\\data2\\b0012.dat",  // information
-    "\\data2\\b0018.dat",  // previous page
-    "\\data2\\b0002.dat",  // next page
-};
-
-constexpr FaceDescriptor kToolButtonFaces[kToolButtonCount] = {
-    {{2, kQuitCells}, kToolButtonFaceNames[0]},       {{2, kToolCells}, kToolButtonFaceNames[1]},
-    {{2, kToolCells}, kToolButtonFaceNames[2]},       {{2, kToolCells}, kToolButtonFaceNames[3]},
-    {{2, kToolCells}, kToolButtonFaceNames[4]},       {{2, kToolCells}, kToolButtonFaceNames[5]},
-    {{2, kPageButtonCells}, kToolButtonFaceNames[6]}, {{2, kPageButtonCells}, kToolButtonFaceNames[7]},
-};
-
-constexpr FaceDescriptor kStartButtonFace = {{2, kStartCells}, "\\data2\\b0013.dat"};
 
 constexpr Cell kTitleCells[] = {{0, 0, 460, 468}};
 constexpr Cell kHorizontalBarCells[] = {{0, 0, 1024, 90}, {0, 90, 1024, 90}};
@@ -162,17 +67,36 @@ const T* EntryOf(const T* table, int count, int index)
 
 const char* StickerImageName(int number)
 {
-    const char* const* name = EntryOf(kStickerImageNames.data(), kStickerCount, number);
+    const char* const* name = EntryOf(StickerImageNames(), kStickerCount, number);
     return name != nullptr ? *name : nullptr;
 }
 
-const FaceDescriptor* PaletteButtonEntry(int number) { return EntryOf(kPaletteFaces.data(), kStickerCount, number); }
+const FaceDescriptor* PaletteButtonEntry(int number)
+{
+    // Filled on the first call, so that it is complete for any global
+    // object that asks while it is being constructed.
+    static const std::array<FaceDescriptor, kStickerCount> faces = [] {
+        std::array<FaceDescriptor, kStickerCount> made{};
+        for (int n = 0; n < kStickerCount; ++n)
+            made[n] = FaceDescriptor{PaletteCells(), PaletteFaceNames()[n]};
+        return made;
+    }();
+    return EntryOf(faces.data(), kStickerCount, number);
+}
 
-const FaceDescriptor* SetTabEntry(int set) { return EntryOf(kSetTabFaces, kSetCount, set); }
+const FaceDescriptor* SetTabEntry(int set)
+{
+    const FurnitureRow* row = GroupRow(ButtonGroup::kTabs, set);
+    return row != nullptr ? &row->face : nullptr;
+}
 
-const FaceDescriptor* ToolButtonEntry(int index) { return EntryOf(kToolButtonFaces, kToolButtonCount, index); }
+const FaceDescriptor* ToolButtonEntry(int index)
+{
+    const FurnitureRow* row = GroupRow(ButtonGroup::kTools, index);
+    return row != nullptr ? &row->face : nullptr;
+}
 
-const FaceDescriptor* StartButtonFace() { return &kStartButtonFace; }
+const FaceDescriptor* StartButtonFace() { return &FindFurniture(IDM_START)->face; }
 
 const FaceDescriptor* ScreenPictureFace(ScreenPicture picture)
 {
@@ -195,12 +119,29 @@ const CornerPieceRecord* CornerPieceTable() { return kCornerPieces; }
 
 const CornerPieceRecord* CornerPieceEntry(int corner) { return EntryOf(kCornerPieces, kCornerPieceCount, corner); }
 
-const char* const* StickerImageNames() { return kStickerImageNames.data(); }
+const char* const* StickerImageNames() { return FurnitureStickerNames(); }
 
-const char* const* PaletteFaceNames() { return kPaletteFaceNames.data(); }
+const char* const* PaletteFaceNames() { return FurniturePaletteFaceNames(); }
 
-const char* const* ToolButtonFaceNames() { return kToolButtonFaceNames; }
+namespace {
 
-const char* const* SetTabFaceNames() { return kSetTabFaceNames; }
+// A group's face names in its order, made on the first call.
+template <ButtonGroup Group, int Count>
+const char* const* FaceNamesOf()
+{
+    static const std::array<const char*, Count> names = [] {
+        std::array<const char*, Count> made{};
+        for (int i = 0; i < Count; ++i)
+            made[i] = GroupRow(Group, i)->face.fileName;
+        return made;
+    }();
+    return names.data();
+}
+
+}  // namespace
+
+const char* const* ToolButtonFaceNames() { return FaceNamesOf<ButtonGroup::kTools, kToolButtonCount>(); }
+
+const char* const* SetTabFaceNames() { return FaceNamesOf<ButtonGroup::kTabs, kSetCount>(); }
 
 const char* const* BackgroundNames() { return kBackgroundNames; }

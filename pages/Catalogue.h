@@ -2,24 +2,25 @@
 
 #include "pages/CornerPieceRecord.h"
 #include "pages/FaceDescriptor.h"
+#include "pages/Furniture.h"
 #include "pages/Layout.h"
 
 // Every file the program reads or keeps, by fixed name relative to the
 // program folder: sticker images, button faces, screen pictures, page
-// backgrounds, page files and the corner pieces. The tables are constant
-// data, complete before the program's main function runs, so global objects
-// may use them while they are being constructed.
+// backgrounds, page files and the corner pieces. The buttons' faces and the
+// sticker names come from the album's table of its furniture
+// (pages/Furniture.h). Every lookup answers at any time, also for global
+// objects while they are being constructed.
 //
 // Sets and stickers count from 0 here and from 1 in the file names: sticker
 // number n = 28 x set + index is named with set n / 28 + 1 and index
 // n % 28 + 1, two digits each. Every lookup answers none for an index
 // outside its range.
 
-const int kSetCount = 8;
-const int kStickersPerSet = 28;
+const int kSetCount = kFurnitureSetCount;
+const int kStickersPerSet = kFurniturePaletteButtonCount;
 const int kStickerCount = kSetCount * kStickersPerSet;
-const int kFirstToolCommand = 1001;
-const int kToolButtonCount = 8;
+const int kToolButtonCount = kFurnitureToolButtonCount;
 const int kPageCount = 3;
 const int kCornerPieceCount = 4;
 
@@ -40,13 +41,14 @@ inline int StickerNumber(int set, int index)
     return kStickersPerSet * set + index;
 }
 
-// The sticker's picture on the page, sticker number 0 to 223.
+// The sticker's picture on the page, by sticker number.
 const char* StickerImageName(int number);
 // The palette button face of a sticker, four 60 x 60 looks side by side.
 const FaceDescriptor* PaletteButtonEntry(int number);
-// The tab of a set, 0 to 7.
+// The tab of a set, counted from 0.
 const FaceDescriptor* SetTabEntry(int set);
-// The tool button of command 1001 + index, index 0 to 7.
+// The tool button at place `index` of the tool group, in command order
+// from IDM_QUIT.
 const FaceDescriptor* ToolButtonEntry(int index);
 const FaceDescriptor* StartButtonFace();
 const FaceDescriptor* ScreenPictureFace(ScreenPicture picture);

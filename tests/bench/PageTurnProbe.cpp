@@ -27,6 +27,7 @@
 //                                 X server from outside Wine (see Watch)
 
 #include "bench/PerCall.h"
+#include "pages/Furniture.h"
 #include "pages/Layout.h"
 
 #include <windows.h>
@@ -44,22 +45,24 @@ namespace {
 // both have changed.
 const RECT kPageAcross = {kPageLeft, kPageTop + 290, kPageLeft + kPageWidth, kPageTop + 292};
 const RECT kPageDown = {kPageLeft + 420, kPageTop, kPageLeft + 422, kPageTop + kPageHeight};
-// The top-left corners of the page arrows, as the tool buttons' table
+// The top-left corners of the page arrows, as the table of the buttons
 // places them.
-const POINT kNextArrowCorner = {609, 694};
-const POINT kPreviousArrowCorner = {350, 694};
+const POINT kNextArrowCorner = {FindFurniture(IDM_NEXT_PAGE)->x, FindFurniture(IDM_NEXT_PAGE)->y};
+const POINT kPreviousArrowCorner = {FindFurniture(IDM_PREV_PAGE)->x, FindFurniture(IDM_PREV_PAGE)->y};
+const int kArrowWidth = FindFurniture(IDM_NEXT_PAGE)->width;
+const int kArrowHeight = FindFurniture(IDM_NEXT_PAGE)->height;
 
 // The middle half of a tool button there: its pressed look shows in it.
 RECT ArrowMiddle(POINT corner)
 {
-    return RECT{corner.x + kToolButtonWidth / 4, corner.y + kToolButtonHeight / 3,
-                corner.x + 3 * kToolButtonWidth / 4, corner.y + 2 * kToolButtonHeight / 3};
+    return RECT{corner.x + kArrowWidth / 4, corner.y + kArrowHeight / 3, corner.x + 3 * kArrowWidth / 4,
+                corner.y + 2 * kArrowHeight / 3};
 }
 
 // Where a click on it goes.
 POINT ArrowCentre(POINT corner)
 {
-    return POINT{corner.x + kToolButtonWidth / 2, corner.y + kToolButtonHeight / 2};
+    return POINT{corner.x + kArrowWidth / 2, corner.y + kArrowHeight / 2};
 }
 
 const double kTimeoutS = 5.0;

@@ -1,5 +1,7 @@
 #include "controls/KeyPress.h"
 
+#include "base/ModalScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -238,6 +240,57 @@ TEST_F(KeyPressTest, ACommandThatAsksTheOwnerToCloseForgetsThePressesBehindIt)
     }
 }
 
+TEST_F(KeyPressTest, ALookThatEndsInsideAnotherDialogsLoopRunsItsCommandOnlyOnceThatDialogHasEnded)
+{
+    m_press.Press(m_owner, m_buttons[0], 1006, kLookMs);
+    {
+        // A dialog that something else opened, as the ending screen that a
+        // close from outside shows, runs its loop past the look's time.
+        const CModalScope dialog;
+        RunFor(4 * kLookMs);
+        EXPECT_TRUE(g_commands.empty());
+        EXPECT_FALSE(m_press.RunWaiting());
+        EXPECT_TRUE(Pressed(0));
+    }
+    RunUntilCommands(1);
+    EXPECT_EQ(std::vector<int>{1006}, g_commands);
+    EXPECT_FALSE(Pressed(0));
+}
+
+TEST_F(KeyPressTest, ForgottenPressesLetTheirLookGoAndRunNothing)
+{
+    m_press.Press(m_owner, m_buttons[0], 1006, kLookMs);
+    m_press.Press(m_owner, m_buttons[1], 1003, kLookMs);
+    m_press.Forget();
+    EXPECT_FALSE(Pressed(0));
+    EXPECT_FALSE(m_press.IsPressing());
+    RunFor(4 * kLookMs);
+    EXPECT_TRUE(g_commands.empty());
+    EXPECT_FALSE(Pressed(1));
+    EXPECT_EQ(0, g_ownTimers);
+}
+
+TEST_F(KeyPressTest, AnAutoRepeatActsByItsKeysRuleAndAPacedOneOnlyOnceThePressBeforeHasRun)
+{
+    const struct
+    {
+        KeyRepeat repeat;
+        bool whileALookRuns;
+        bool afterIt;
+    } cases[] = {
+        {KeyRepeat::kActs, true, true},
+        {KeyRepeat::kPaced, false, true},
+        {KeyRepeat::kIgnored, false, false},
+    };
+    for (const auto& c : cases) {
+        g_commands.clear();
+        m_press.Press(m_owner, m_buttons[0], 1008, kLookMs);
+        EXPECT_EQ(c.whileALookRuns, m_press.TakesRepeat(c.repeat)) << static_cast<int>(c.repeat);
+        RunUntilCommands(1);
+        EXPECT_EQ(c.afterIt, m_press.TakesRepeat(c.repeat)) << static_cast<int>(c.repeat);
+    }
+}
+
 TEST(KeyPressInputTest, KeyDownsAndMouseButtonsOvertakeAPressButMovesKeyUpsAndCharactersDoNot)
 {
     const struct
@@ -252,6 +305,31 @@ TEST(KeyPressInputTest, KeyDownsAndMouseButtonsOvertakeAPressButMovesKeyUpsAndCh
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.overtakes, CKeyPress::IsOvertakingInput(c.message)) << "message 0x" << std::hex << c.message;
+}
+
+TEST(KeyPressInputTest, AKeysAutoRepeatOvertakesNothingSoAHeldKeyLeavesItsLookItsFullTime)
+{
+    const LPARAM wasDown = 1 << 30;
+    const struct
+    {
+        UINT message;
+        LPARAM flags;
+        bool overtakes;
+    } cases[] = {
+        {WM_KEYDOWN, 1, true},
+        {WM_KEYDOWN, wasDown | 1, false},
+        {WM_SYSKEYDOWN, wasDown | 1, false},
+        {WM_SYSKEYDOWN, 1, true},
+        {WM_LBUTTONDOWN, wasDown, true},
+        {WM_KEYUP, 0, false},
+    };
+    for (const auto& c : cases) {
+        MSG message = {};
+        message.message = c.message;
+        message.lParam = c.flags;
+        EXPECT_EQ(c.overtakes, CKeyPress::IsOvertakingInput(message))
+            << "message 0x" << std::hex << c.message << " flags 0x" << c.flags;
+    }
 }
 
 }  // namespace

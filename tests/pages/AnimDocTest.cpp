@@ -202,7 +202,7 @@ TEST_F(AnimDocTest, AFileWithGoodRecordsBeforeDamageLoadsThemAndIsKeptAsideOnlyO
 {
     // Good records, then an unknown sticker and a cut one: what can be read
     // is the page, not the earlier generation.
-    const Bytes partly = PageFile({{0, 1, 1, 14, 0}, {2, 3, 3, 13, 0}, {224, 0, 0, 12, 0}, {29, 5}});
+    const Bytes partly = PageFile({{0, 1, 1, 14, 0}, {2, 3, 3, 13, 0}, {kStickerCount, 0, 0, 12, 0}, {29, 5}});
     TempFolder::WriteBytes(PagePath(1), partly);
     TempFolder::WriteBytes(CSafeSave::EarlierPathFor(PagePath(1)), PageFile({{3, 9, 9, 11, 0}}));
     BuildPage();
@@ -241,10 +241,10 @@ TEST_F(AnimDocTest, AnyFlippedValueButZeroReadsAsFlipped)
 
 TEST_F(AnimDocTest, RecordsWithNoStickerNumberAreSkippedAndTheRestRead)
 {
-    // Sticker 1 has no image file, which keeps its record; -1 and 224 are
-    // no sticker at all.
+    // Sticker 1 has no image file, which keeps its record; -1 and the
+    // number after the last sticker are no sticker at all.
     TempFolder::WriteBytes(PagePath(1),
-                           PageFile({{1, 0, 0, 15, 0}, {0, 1, 1, 14, 0}, {-1, 0, 0, 13, 0}, {224, 0, 0, 12, 0}, {29, 2, 2, 11, 0}}));
+                           PageFile({{1, 0, 0, 15, 0}, {0, 1, 1, 14, 0}, {-1, 0, 0, 13, 0}, {kStickerCount, 0, 0, 12, 0}, {29, 2, 2, 11, 0}}));
     BuildPage();
     EXPECT_TRUE(m_doc.ReadSprites(PagePath(1)));
     const std::vector<Sticker> stickers = Stickers();

@@ -82,7 +82,8 @@ TEST(CatalogueTest, EveryPaletteFaceHasFourLooksSideBySide)
 
 TEST(CatalogueTest, SetTabsRunFromB0004AndHaveTwoLooksOneAboveTheOther)
 {
-    for (int set = 0; set < kSetCount; ++set) {
+    // The eight sets every album has; a further set's tab names its own file.
+    for (int set = 0; set < 8; ++set) {
         char expected[32];
         std::snprintf(expected, sizeof expected, "\\data2\\b%04d.dat", set + 4);
         ASSERT_NE(nullptr, SetTabEntry(set));
@@ -109,10 +110,10 @@ TEST(CatalogueTest, ToolButtonsFollowTheCommandsNotTheFileNumbers)
         {1007, "\\data2\\b0018.dat", 64, 60},  {1008, "\\data2\\b0002.dat", 64, 60},
     };
     for (const auto& c : cases) {
-        const FaceDescriptor* face = ToolButtonEntry(c.command - kFirstToolCommand);
+        const FaceDescriptor* face = ToolButtonEntry(c.command - IDM_QUIT);
         ASSERT_NE(nullptr, face) << c.command;
         EXPECT_EQ(c.file, Text(face->fileName)) << c.command;
-        EXPECT_EQ(face->fileName, ToolButtonFaceNames()[c.command - kFirstToolCommand]);
+        EXPECT_EQ(face->fileName, ToolButtonFaceNames()[c.command - IDM_QUIT]);
         ASSERT_EQ(2, face->cellTable.count) << c.command;
         const Cell& released = face->cellTable.cells[0];
         const Cell& pressed = face->cellTable.cells[1];
@@ -122,10 +123,10 @@ TEST(CatalogueTest, ToolButtonsFollowTheCommandsNotTheFileNumbers)
         EXPECT_EQ(c.height, pressed.height) << c.command;
     }
     // The page buttons keep a table of their own.
-    EXPECT_NE(ToolButtonEntry(1002 - kFirstToolCommand)->cellTable.cells,
-              ToolButtonEntry(1007 - kFirstToolCommand)->cellTable.cells);
-    EXPECT_EQ(ToolButtonEntry(1007 - kFirstToolCommand)->cellTable.cells,
-              ToolButtonEntry(1008 - kFirstToolCommand)->cellTable.cells);
+    EXPECT_NE(ToolButtonEntry(1002 - IDM_QUIT)->cellTable.cells,
+              ToolButtonEntry(1007 - IDM_QUIT)->cellTable.cells);
+    EXPECT_EQ(ToolButtonEntry(1007 - IDM_QUIT)->cellTable.cells,
+              ToolButtonEntry(1008 - IDM_QUIT)->cellTable.cells);
 }
 
 TEST(CatalogueTest, TheStartButtonAndTheScreenPicturesHaveTheirFilesAndCells)

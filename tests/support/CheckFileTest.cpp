@@ -45,7 +45,8 @@ protected:
 TEST_F(CheckFileTest, TheCatalogueNamesEveryRequiredFileOnce)
 {
     const std::vector<std::string> names = RequiredNames();
-    EXPECT_EQ(474u, names.size());
+    // Two files a sticker, the backgrounds, the tools' and tabs' faces and seven single pictures.
+    EXPECT_EQ(static_cast<size_t>(2 * kStickerCount + kPageCount + kToolButtonCount + kSetCount + 7), names.size());
     EXPECT_EQ(names.size(), std::set<std::string>(names.begin(), names.end()).size());
 }
 

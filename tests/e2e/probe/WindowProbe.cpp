@@ -27,6 +27,13 @@
 //                           (a property sheet's page), as the mouse would
 //   window_probe close      posts WM_CLOSE to the program's main window, as
 //                           the taskbar's close or End task does
+//   window_probe keys VK N  sends the key with that virtual-key code down N
+//                           times, then up, as real input (SendInput): the
+//                           downs after the first are the key's auto-repeats
+//   window_probe keyclose VK
+//                           sends the key down and up, then, 30 ms later and
+//                           well inside its pressed look, posts WM_CLOSE to
+//                           the main window
 //   window_probe endsession sends WM_QUERYENDSESSION and then, unless it
 //                           was refused, WM_ENDSESSION, as a log-off does;
 //                           prints "query=N" with the first answer
@@ -149,6 +156,16 @@ BOOL CALLBACK FindControl(HWND child, LPARAM lParam)
     return FALSE;
 }
 
+void SendKey(WORD key, DWORD flags)
+{
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(key, 0));
+    input.ki.dwFlags = flags;
+    ::SendInput(1, &input, sizeof input);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -244,6 +261,24 @@ int main(int argc, char** argv)
     if (std::strcmp(command, "close") == 0) {
         if (main == nullptr)
             return 1;
+        ::PostMessageA(main, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (std::strcmp(command, "keys") == 0 && argc > 3) {
+        const WORD key = static_cast<WORD>(std::atoi(argv[2]));
+        const int downs = std::atoi(argv[3]);
+        for (int i = 0; i < downs; ++i)
+            SendKey(key, 0);
+        SendKey(key, KEYEVENTF_KEYUP);
+        return 0;
+    }
+    if (std::strcmp(command, "keyclose") == 0 && argc > 2) {
+        if (main == nullptr)
+            return 1;
+        const WORD key = static_cast<WORD>(std::atoi(argv[2]));
+        SendKey(key, 0);
+        SendKey(key, KEYEVENTF_KEYUP);
+        ::Sleep(30);
         ::PostMessageA(main, WM_CLOSE, 0, 0);
         return 0;
     }

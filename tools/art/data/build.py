@@ -1,5 +1,5 @@
 """Paints every image data file of data2/ and writes them with the contact sheets."""
-from . import buttons, frame, labels, layout, licences, p2file, pages, sets, sheets, stickers, titles
+from . import buttons, frame, furniture, labels, licences, p2file, pages, sets, sheets, stickers, titles
 
 
 def pictures():
@@ -7,12 +7,12 @@ def pictures():
     made = {}
     for set_index, sticker_set in enumerate(sets.SETS):
         for index, sticker in enumerate(sticker_set.stickers):
-            made[layout.sticker_name(set_index, index)] = stickers.sticker_image(sticker)
-            made[layout.face_name(set_index, index)] = buttons.palette_face(set_index, index)
-        made[layout.tab_name(set_index)] = buttons.tab_face(set_index)
+            made[furniture.sticker_name(set_index, index)] = stickers.sticker_image(sticker)
+            made[furniture.face_name(set_index, index)] = buttons.palette_face(set_index, index)
+        made[furniture.tab_name(set_index)] = buttons.tab_face(set_index)
     made.update(buttons.tool_faces())
     title = titles.picture()
-    made["b0013"] = buttons.start_face(title)
+    made[furniture.START.face] = buttons.start_face(title)
     made["m0005"] = title
     made["m0001"] = titles.backdrop()
     made["m0006"] = frame.horizontal_bars()

@@ -10,7 +10,7 @@ from dataclasses import dataclass
 
 from PIL import Image, ImageChops
 
-from . import draw, frame, glyphs, layout, sets, stickers
+from . import draw, frame, furniture, glyphs, layout, sets, stickers
 
 RELEASED, HOVER, PRESSED, CHOSEN = range(4)
 
@@ -138,9 +138,10 @@ PALETTE_SHAPE = Shape((8, 7, 52, 50), 12)
 def palette_face(set_index, index):
     sticker_set = sets.SETS[set_index]
     sticker = sticker_set.stickers[index]
-    ground = frame.ground(layout.palette_rect(index))
+    rect = furniture.palette_rect(index)
+    ground = frame.ground(rect)
     picture = stickers.die_cut(sticker.glyph, 42, 2)
-    icon = icon_layer(layout.PALETTE_SIZE, (picture, _centre(PALETTE_SHAPE.box)))
+    icon = icon_layer(rect[2:], (picture, _centre(PALETTE_SHAPE.box)))
     cells = [face(ground, PALETTE_SHAPE, sticker_set.colour, icon, state, sticker_set.rim)
              for state in (RELEASED, HOVER, PRESSED, CHOSEN)]
     return stack(cells, vertical=False)
@@ -154,14 +155,16 @@ TAB_SHAPE = Shape((7, 6, 53, 51), 15)
 def tab_face(set_index):
     sticker_set = sets.SETS[set_index]
     emblem = sticker_set.stickers[sticker_set.emblem]
-    ground = frame.ground(layout.tab_rect(set_index))
+    rect = furniture.tab_rect(set_index)
+    size = rect[2:]
+    ground = frame.ground(rect)
     picture = stickers.die_cut(emblem.glyph, 44, 2)
-    icon = icon_layer(layout.TAB_SIZE, (picture, _centre(TAB_SHAPE.box)))
+    icon = icon_layer(size, (picture, _centre(TAB_SHAPE.box)))
     released = face(ground, TAB_SHAPE, sticker_set.colour, icon, RELEASED, sticker_set.rim)
     pressed = sunk_and_ringed(ground, TAB_SHAPE, sticker_set.colour, icon, sticker_set.rim)
-    pointer = draw.polygon_mask(layout.TAB_SIZE, [(22, 58), (38, 58), (30, 65)])
+    pointer = draw.polygon_mask(size, [(22, 58), (38, 58), (30, 65)])
     draw.fill(pressed, RING_EDGE, pointer)
-    draw.fill(pressed, RING, draw.polygon_mask(layout.TAB_SIZE, [(25, 58), (35, 58), (30, 63)]))
+    draw.fill(pressed, RING, draw.polygon_mask(size, [(25, 58), (35, 58), (30, 63)]))
     return stack([released, pressed], vertical=True)
 
 
@@ -271,25 +274,29 @@ def tool_faces():
     faces = {}
     size = (64, 60)
     middle = _centre(TOOL_SHAPE.box)
+    # By the button's command name in the table of the furniture.
     icons = {
-        layout.PRINT: _emoji_icon(size, "\U0001F5A8", (38, 36), middle),
-        layout.CLEAR: _clear_icon(size, middle),
-        layout.FLIP: _flip_icon(size, middle),
-        layout.REMOVE: _emoji_icon(size, "\U0001F5D1", (36, 36), middle),
-        layout.INFORMATION: _info_icon(size, middle),
-        layout.PREVIOUS: _arrow(size, middle, "left", 36, ARROW),
-        layout.NEXT: _arrow(size, middle, "right", 36, ARROW),
+        "PRINT": _emoji_icon(size, "\U0001F5A8", (38, 36), middle),
+        "CLEAR": _clear_icon(size, middle),
+        "FLIP": _flip_icon(size, middle),
+        "REMOVE": _emoji_icon(size, "\U0001F5D1", (36, 36), middle),
+        "INFO": _info_icon(size, middle),
+        "PREV_PAGE": _arrow(size, middle, "left", 36, ARROW),
+        "NEXT_PAGE": _arrow(size, middle, "right", 36, ARROW),
     }
     for command, icon in icons.items():
-        name, rect = layout.TOOL_BUTTONS[command]
-        ground = frame.ground(rect)
-        if command in (layout.FLIP, layout.REMOVE):
-            # These stay down while their tool is on, so they wear the ring.
+        button = furniture.tool_button(command)
+        ground = frame.ground(button.rect)
+        if button.tool:
+            # A tool's button stays down while its tool is armed, so it wears the ring.
             released = face(ground, TOOL_SHAPE, TOOL_BODY, icon, RELEASED)
-            faces[name] = stack([released, sunk_and_ringed(ground, TOOL_SHAPE, TOOL_BODY, icon)], vertical=True)
+            faces[button.face] = stack([released, sunk_and_ringed(ground, TOOL_SHAPE, TOOL_BODY, icon)],
+                                       vertical=True)
         else:
-            faces[name] = _two_cells(ground, TOOL_SHAPE, TOOL_BODY, icon, CLEAR_RIM if command == layout.CLEAR else None)
-    name, rect = layout.TOOL_BUTTONS[layout.QUIT]
+            faces[button.face] = _two_cells(ground, TOOL_SHAPE, TOOL_BODY, icon,
+                                            CLEAR_RIM if command == "CLEAR" else None)
+    quit_button = furniture.tool_button("QUIT")
+    name, rect = quit_button.face, quit_button.rect
     quit_size = (128, 50)
     middle = _centre(WIDE_SHAPE.box)
     door = glyphs.emoji_fit("\U0001F6AA", 30, 32)
@@ -313,8 +320,8 @@ def _play_icon(size, centre):
 
 
 def start_face(title_picture):
-    """b0013: the title screen's green play button, over the title picture."""
-    x, y, width, height = layout.START_BUTTON
+    """The start button: the title screen's green play button, over the title picture."""
+    x, y, width, height = furniture.START.rect
     px, py = layout.TITLE_PICTURE
     ground = title_picture.crop((x - px, y - py, x - px + width, y - py + height))
     icon = _play_icon((width, height), _centre(START_SHAPE.box))

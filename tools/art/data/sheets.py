@@ -8,7 +8,7 @@ from pathlib import Path
 
 from PIL import Image, ImageChops, ImageDraw
 
-from . import glyphs, layout, sets
+from . import furniture, glyphs, layout, sets
 
 MAGENTA = (255, 0, 255)
 SHEET = (232, 236, 244)
@@ -48,20 +48,20 @@ def contact_sheet(made):
     for s, sticker_set in enumerate(sets.SETS):
         top = s * block
         _caption(d, (10, top + 8), f"set {s + 1}: {sticker_set.name}")
-        sheet.paste(made[layout.tab_name(s)], (14, top + 44))
+        sheet.paste(made[furniture.tab_name(s)], (14, top + 44))
         for i in range(28):
-            picture = made[layout.sticker_name(s, i)]
+            picture = made[furniture.sticker_name(s, i)]
             x = 90 + (i % per_row) * box + (box - picture.width) // 2
             y = top + 44 + (i // per_row) * box + (box - picture.height) // 2
             keyed(sheet, picture, (x, y))
         for i in range(28):
             x = 90 + (i % 7) * 256
             y = top + 44 + 2 * box + (i // 7) * 68
-            sheet.paste(made[layout.face_name(s, i)], (x, y))
+            sheet.paste(made[furniture.face_name(s, i)], (x, y))
     top = block * len(sets.SETS)
     _caption(d, (10, top + 8), "tool buttons, start, page labels, corner pieces")
     x = 10
-    for name in ("b0015", "b0014", "b0001", "b0003", "b0016", "b0012", "b0018", "b0002", "b0013"):
+    for name in [button.face for button in furniture.TOOLS] + [furniture.START.face]:
         picture = made[name]
         sheet.paste(picture, (x, top + 44))
         _caption(d, (x, top + 44 + picture.height + 4), name, 16)
@@ -82,8 +82,8 @@ def title_screen(made):
         for x in range(0, layout.SCREEN[0], layout.TILE):
             screen.paste(tile, (x, y))
     screen.paste(made["m0005"], layout.TITLE_PICTURE)
-    x, y, width, height = layout.START_BUTTON
-    screen.paste(cell(made["b0013"], 0, width, height), (x, y))
+    x, y, width, height = furniture.START.rect
+    screen.paste(cell(made[furniture.START.face], 0, width, height), (x, y))
     return screen
 
 
@@ -102,21 +102,22 @@ def album_screen(made):
     screen.paste(cell(sides, 1, 90, 588, vertical=False), layout.RIGHT_BAR)
     page = made["p0001"].copy()
     for s, i, x, y in SHOWN_STICKERS:
-        keyed(page, made[layout.sticker_name(s, i)], (x, y))
+        keyed(page, made[furniture.sticker_name(s, i)], (x, y))
     corners = made["m0002"]
     for frame, place in enumerate(layout.CORNER_PLACES):
         keyed(page, cell(corners, frame, layout.CORNER, layout.CORNER, vertical=False), place)
     screen.paste(page, layout.PAGE[:2])
     x, y, width, height = layout.PAGE_LABEL
     screen.paste(cell(made["b0017"], 1, width, height), (x, y))
-    for name, (x, y, width, height) in layout.TOOL_BUTTONS.values():
-        screen.paste(cell(made[name], 0, width, height), (x, y))
+    for button in furniture.TOOLS:
+        x, y, width, height = button.rect
+        screen.paste(cell(made[button.face], 0, width, height), (x, y))
     for s in range(len(sets.SETS)):
-        x, y, width, height = layout.tab_rect(s)
-        screen.paste(cell(made[layout.tab_name(s)], 1 if s == 0 else 0, width, height), (x, y))
+        x, y, width, height = furniture.tab_rect(s)
+        screen.paste(cell(made[furniture.tab_name(s)], 1 if s == 0 else 0, width, height), (x, y))
     for i in range(28):
         state = 1 if i == SHOWN_HOVER else 3 if i == SHOWN_CHOSEN else 0
-        screen.paste(cell(made[layout.face_name(0, i)], state, 60, 60, vertical=False), layout.palette_position(i))
+        screen.paste(cell(made[furniture.face_name(0, i)], state, 60, 60, vertical=False), furniture.palette_position(i))
     return screen
 
 

@@ -9,7 +9,7 @@ import random
 
 from PIL import Image, ImageDraw
 
-from data import buttons as album_buttons, layout, sets, stickers
+from data import buttons as album_buttons, furniture, sets, stickers
 from data.draw import rounded_mask
 
 from . import paint
@@ -329,7 +329,7 @@ def flip_sticker_face():
     for k, (left, top, _, _) in enumerate(FLIP_PAGES):
         picture = duck.transpose(Image.FLIP_LEFT_RIGHT) if k else duck
         face.paste(picture, (left + FLIP_DUCK_CENTRE[0], top + FLIP_DUCK_CENTRE[1]), shadow=4)
-    face.paste(album_button(layout.FLIP, down=True), FLIP_BUTTON_CENTRE, shadow=3)
+    face.paste(album_button("FLIP", down=True), FLIP_BUTTON_CENTRE, shadow=3)
     # the flip tool's pointer on the sticker: a tap there turns it round
     face.paste(cursor_picture("FlipCursor", 44), (FLIP_PAGES[0][0] + 76, FLIP_PAGES[0][1] + 118))
     return face.rgb()
@@ -356,11 +356,11 @@ def remove_sticker_face():
 
 
 def album_button(command, down=False):
-    """A tool button of the album's frame exactly as the album shows it,
+    """The tool button of that command name of the album's frame exactly as the album shows it,
     released or (down) pressed in its yellow ring, cut out of the frame
     around it."""
-    name, rect = layout.TOOL_BUTTONS[command]
-    width, height = rect[2:]
+    button = furniture.tool_button(command)
+    name, (width, height) = button.face, button.rect[2:]
     row = height if down else 0
     look = album_buttons.tool_faces()[name].crop((0, row, width, row + height))
     shape = album_buttons.TOOL_SHAPE
@@ -391,7 +391,7 @@ def no_more_face():
             x = 40 + col * 30 + chooser.uniform(-3, 3)
             y = 78 + row * 29 + chooser.uniform(-3, 3)
             face.sticker(chooser.choice(crowd), 26, (x, y), tilt=chooser.uniform(-15, 15), shadow=2, border=2)
-    face.paste(album_button(layout.NEXT), (180, 150), shadow=3)
+    face.paste(album_button("NEXT_PAGE"), (180, 150), shadow=3)
     face.vector(lambda pen: burst(pen, (180, 150), 36, SUN, rays=10, length=8, width=4))
     return face.rgb()
 
