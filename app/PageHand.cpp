@@ -397,9 +397,13 @@ void CPageHand::ShowCursor()
 
 POINT CPageHand::ClampToPage(HWND window, int x, int y)
 {
+    // Onto the page's last column and row, as IsOnPage counts them: right
+    // and bottom are past the page.
     RECT client = {0, 0, 0, 0};
     ::GetClientRect(window, &client);
-    return POINT{x < 0 ? 0 : (x > client.right ? client.right : x), y < 0 ? 0 : (y > client.bottom ? client.bottom : y)};
+    const LONG lastX = client.right > 0 ? client.right - 1 : 0;
+    const LONG lastY = client.bottom > 0 ? client.bottom - 1 : 0;
+    return POINT{x < 0 ? 0 : (x > lastX ? lastX : x), y < 0 ? 0 : (y > lastY ? lastY : y)};
 }
 
 bool CPageHand::IsOnPage(HWND window, int x, int y)

@@ -202,10 +202,11 @@ TEST_F(PageHandTest, ACarriedStickerMovesUnclampedAndTheCursorIsHeldOnThePage)
     ::GetCursorPos(&cursor);
     EXPECT_EQ(90, cursor.x);
     EXPECT_EQ(160, cursor.y);
+    // Held on the page's last column and row, which the page still owns.
     m_hand.OnMouseMove(m_window, MK_LBUTTON, 900, 700);
     ::GetCursorPos(&cursor);
-    EXPECT_EQ(934, cursor.x);
-    EXPECT_EQ(678, cursor.y);
+    EXPECT_EQ(933, cursor.x);
+    EXPECT_EQ(677, cursor.y);
 }
 
 TEST_F(PageHandTest, APaletteStickerIsCarriedHiddenAndAClickSticksItWithTheMoveHint)
@@ -406,8 +407,9 @@ TEST_F(PageHandTest, AClickOrReleaseOutsideThePageSticksTheStickerWithItsMiddleO
     };
     const Case cases[] = {
         {"palette, left", true, -75, 300, -20, 285},     {"palette, above", true, 400, -92, 380, -15},
-        {"palette, below right", true, 2000, 900, 824, 573}, {"drag, left", false, -40, 100, -20, 85},
-        {"drag, below", false, 300, 700, 280, 573},
+        // The grip stays on the page's last pixel, (843, 587), not beside it.
+        {"palette, below right", true, 2000, 900, 823, 572}, {"palette, just past the corner", true, 844, 588, 823, 572},
+        {"drag, left", false, -40, 100, -20, 85},            {"drag, below", false, 300, 700, 280, 572},
     };
     for (const Case& c : cases) {
         CSprite* sticker = Add(100, 50);
