@@ -33,6 +33,9 @@
 //   window_probe resources  prints "gdi=N user=N memory=KB" for the process
 //                           of the program's main window (its GDI and USER
 //                           objects and its working set)
+//   window_probe windows    prints every visible top-level window of the
+//                           program's process but its main window, as
+//                           "CLASS: TITLE", one a line
 //   window_probe mode       prints the display's current mode as
 //                           "WIDTH HEIGHT BITS"
 //   window_probe ending S   holds the program's single-instance mutex for S
@@ -113,6 +116,24 @@ BOOL CALLBACK PrintChildText(HWND child, LPARAM)
 HWND FindBox(const char* title)
 {
     return ::FindWindowA("#32770", title);
+}
+
+// Every visible top-level window of the main window's process but that one.
+BOOL CALLBACK PrintOwnWindow(HWND window, LPARAM lParam)
+{
+    const HWND main = reinterpret_cast<HWND>(lParam);
+    DWORD mainProcess = 0;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(main, &mainProcess);
+    ::GetWindowThreadProcessId(window, &process);
+    if (window == main || process != mainProcess || !::IsWindowVisible(window))
+        return TRUE;
+    char className[64] = {};
+    char title[256] = {};
+    ::GetClassNameA(window, className, sizeof className);
+    ::GetWindowTextA(window, title, sizeof title);
+    std::printf("%s: %s\n", className, title);
+    return TRUE;
 }
 
 BOOL CALLBACK PrintChildRect(HWND child, LPARAM)
@@ -271,6 +292,12 @@ int main(int argc, char** argv)
         std::printf("gdi=%lu user=%lu memory=%lu\n", ::GetGuiResources(process, GR_GDIOBJECTS),
                     ::GetGuiResources(process, GR_USEROBJECTS), static_cast<unsigned long>(memory.WorkingSetSize / 1024));
         ::CloseHandle(process);
+        return 0;
+    }
+    if (std::strcmp(command, "windows") == 0) {
+        if (main == nullptr)
+            return 1;
+        ::EnumWindows(PrintOwnWindow, reinterpret_cast<LPARAM>(main));
         return 0;
     }
     if (std::strcmp(command, "minimise") == 0) {
