@@ -20,7 +20,7 @@ BOOL CPrintSystem::PrintDlg(PRINTDLGA& data)
 {
     using PrintDlgCall = BOOL(WINAPI*)(PRINTDLGA*);
     static const PrintDlgCall printDlg = SystemProcedure<PrintDlgCall>("comdlg32.dll", "PrintDlgA");
-    const CModalScope dialog;
+    const CModalScope dialog(data.hwndOwner);
     return printDlg != nullptr && printDlg(&data);
 }
 
