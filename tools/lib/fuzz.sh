@@ -2,7 +2,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (tests/fuzz/targets), their
 # first inputs and how one target is run. Sourced by tools/fuzz.
 
-PLAKORA_FUZZ_TARGETS=(page options archive packed_dib keyed_image midi)
+PLAKORA_FUZZ_TARGETS=(page options archive packed_dib keyed_image midi history)
 PLAKORA_FUZZ_BUILD="$PLAKORA_BUILD/fuzz"
 PLAKORA_FUZZ_SOURCE="$PLAKORA_ROOT/tests/fuzz"
 
