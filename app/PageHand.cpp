@@ -20,6 +20,10 @@ void ConnectPage(CAnimDocBase& document, CAnimView& view, CPageHand& hand, CHand
 
 void CPageHand::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
 {
+    // A carry from a palette click holds the mouse, so a press on the
+    // palette (a double click's second, say) comes here.
+    if (m_pCarried != nullptr && m_origin == kPaletteClick && PressOnPalette(window, x, y))
+        return;
     // Any press on the page lets the chosen palette button rise.
     ReleasePaletteChoice();
     if (m_pCarried != nullptr) {
@@ -45,6 +49,12 @@ void CPageHand::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
 
 void CPageHand::OnLButtonUp(HWND /*window*/, WPARAM /*keys*/, int x, int y)
 {
+    // The release of a press that kept the carry keeps it too.
+    if (m_bPressKeptCarry) {
+        m_bPressKeptCarry = false;
+        if (m_pCarried != nullptr)
+            return;
+    }
     ReleasePaletteChoice();
     // The end of a carry is a step of its own; nothing else changes the
     // page on a release.
@@ -169,6 +179,46 @@ void CPageHand::TakeFromPalette(HWND pageWindow, int identifier, const char* ima
         return;
     }
     BeginCarry(pageWindow, sprite, dragged ? kPaletteDrag : kPaletteClick, at.x, at.y);
+}
+
+bool CPageHand::PressOnPalette(HWND window, int x, int y)
+{
+    if (IsOnPage(window, x, y))
+        return false;
+    const HWND button = PaletteButtonAt(window, x, y);
+    const int identifier = button != nullptr ? ::GetDlgCtrlID(button) : kNoIdentifier;
+    if (identifier == kNoIdentifier)
+        return false;
+    if (identifier == m_chosenPalette) {
+        // The sticker is in hand already: it stays there.
+        m_bPressKeptCarry = true;
+        return true;
+    }
+    // Another sticker wanted: the one in hand goes back, as if never taken,
+    // and the press goes on to its button, which takes its own sticker when
+    // it is let go, as any click on it does.
+    CSprite* sprite = m_pCarried;
+    LetGo();
+    ReleasePaletteChoice();
+    RemoveSprite(sprite);
+    m_look = CCursorSet::kArrow;
+    ShowCursor();
+    POINT at = {x, y};
+    ::MapWindowPoints(window, button, &at, 1);
+    ::PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    return true;
+}
+
+HWND CPageHand::PaletteButtonAt(HWND window, int x, int y)
+{
+    const HWND parent = ::GetParent(window);
+    if (parent == nullptr)
+        return nullptr;
+    POINT at = {x, y};
+    ::MapWindowPoints(window, parent, &at, 1);
+    const HWND child = ::ChildWindowFromPointEx(parent, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    const int identifier = child != nullptr && child != parent ? ::GetDlgCtrlID(child) : 0;
+    return identifier >= IDM_PALETTE_1 && identifier <= IDM_PALETTE_28 ? child : nullptr;
 }
 
 void CPageHand::ArmTool(HWND owner, int identifier)
@@ -316,6 +366,7 @@ void CPageHand::Peel(HWND window, CSprite* sticker, int x, int y)
 
 void CPageHand::LetGo()
 {
+    m_bPressKeptCarry = false;
     // The carry is over before the capture goes: releasing it reports the
     // capture's change to the page window again.
     m_pCarried = nullptr;

@@ -127,6 +127,13 @@ private:
     // true when it did.
     bool NoteChange();
     void ShowCursor();
+    // A press off the page during a carry from a palette click: on the
+    // carried sticker's own button it keeps the carry, on another palette
+    // button it puts the sticker back and presses that button. False,
+    // doing nothing, anywhere else.
+    bool PressOnPalette(HWND window, int x, int y);
+    // The palette button at that point of the page window, or none.
+    static HWND PaletteButtonAt(HWND window, int x, int y);
     static POINT ClampToPage(HWND window, int x, int y);
     static bool IsOnPage(HWND window, int x, int y);
 
@@ -143,6 +150,8 @@ private:
     int m_armedTool = kNoIdentifier;
     bool m_toolButtonDown = false;
     int m_chosenPalette = kNoIdentifier;
+    // A press kept the carry: its release must not stick the sticker.
+    bool m_bPressKeptCarry = false;
     // The cursor with nothing carried and no tool: the arrow, or the hand
     // once over a sticker or after one was stuck or flipped.
     int m_look = 0;

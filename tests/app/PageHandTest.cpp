@@ -534,4 +534,95 @@ TEST_F(PageHandTest, AFullPageRefusesThePaletteWithItsNoticeAndTakesNothing)
     EXPECT_EQ(kNoIdentifier, m_hand.GetChosenPalette());
 }
 
+// The page window as the album has it: a child of the main window, with
+// palette buttons beside it. The main window stays hidden (Wine takes
+// seconds to map one); its children are visible in it.
+class PalettePressTest : public PageHandTest
+{
+protected:
+    static constexpr int kCarriedButton = IDM_PALETTE_1 + 2;  // the one Take presses
+    static constexpr int kOtherButton = IDM_PALETTE_1 + 5;
+
+    void SetUp() override
+    {
+        PageHandTest::SetUp();
+        if (s_main == nullptr) {
+            s_main = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr,
+                                       ::GetModuleHandleA(nullptr), nullptr);
+            s_page = Child("STATIC", 0, 90, 90, 844, 588);
+            // Left of the page: x -80 to -16 of the page window, y 10 to 74
+            // and 110 to 174.
+            Child("BUTTON", kCarriedButton, 10, 100, 64, 64);
+            s_other = Child("BUTTON", kOtherButton, 10, 200, 64, 64);
+        }
+        ASSERT_NE(nullptr, s_page);
+        m_window = s_page;
+    }
+
+    static HWND Child(const char* className, int identifier, int x, int y, int width, int height)
+    {
+        return ::CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE, x, y, width, height, s_main,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifier)),
+                                 ::GetModuleHandleA(nullptr), nullptr);
+    }
+
+    static HWND s_main;
+    static HWND s_page;
+    static HWND s_other;
+};
+
+HWND PalettePressTest::s_main = nullptr;
+HWND PalettePressTest::s_page = nullptr;
+HWND PalettePressTest::s_other = nullptr;
+
+// A double click on a palette button: its second press reaches the page
+// window, which holds the mouse for the carry begun by the first.
+TEST_F(PalettePressTest, APressOnTheCarriedStickersOwnButtonKeepsTheCarry)
+{
+    CSprite* sticker = Take(-50, 30);
+    ASSERT_NE(nullptr, sticker);
+    m_hand.OnLButtonDown(m_window, MK_LBUTTON, -50, 30);
+    m_hand.OnLButtonUp(m_window, 0, -50, 30);
+    EXPECT_TRUE(m_hand.IsCarrying());
+    EXPECT_EQ(sticker, m_hand.GetCarriedSprite());
+    EXPECT_EQ(CPageHand::kPaletteClick, m_hand.GetOrigin());
+    EXPECT_EQ(kCarriedButton, m_hand.GetChosenPalette());
+    EXPECT_EQ(0, m_screen.paletteReleases);
+    EXPECT_EQ(CCursorSet::kHidden, State());
+    EXPECT_EQ(0, m_screen.moveHints);
+
+    // The next click on the page sticks it there, as always.
+    m_hand.OnMouseMove(m_window, 0, 400, 300);
+    m_hand.OnLButtonDown(m_window, MK_LBUTTON, 400, 300);
+    m_hand.OnLButtonUp(m_window, 0, 400, 300);
+    EXPECT_FALSE(m_hand.IsCarrying());
+    EXPECT_EQ(380, sticker->GetX());
+    EXPECT_EQ(285, sticker->GetY());
+    EXPECT_EQ(1, Count());
+}
+
+TEST_F(PalettePressTest, APressOnAnotherPaletteButtonPutsTheCarriedStickerBackAndPressesThatOne)
+{
+    ASSERT_NE(nullptr, Take(-50, 30));
+    MSG stale;
+    while (::PeekMessageA(&stale, s_other, 0, 0, PM_REMOVE)) {
+    }
+    m_hand.OnLButtonDown(m_window, MK_LBUTTON, -50, 130);
+    EXPECT_FALSE(m_hand.IsCarrying());
+    EXPECT_EQ(0, Count()) << "the first sticker goes back, as if never taken";
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(1, m_screen.paletteReleases);
+    EXPECT_EQ(kNoIdentifier, m_hand.GetChosenPalette());
+    EXPECT_EQ(0, m_screen.moveHints);
+    // The press goes on to the other button, which takes its own sticker
+    // when it is let go, as a click on it does.
+    MSG press;
+    ASSERT_TRUE(::PeekMessageA(&press, s_other, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(static_cast<WPARAM>(MK_LBUTTON), press.wParam);
+    EXPECT_EQ(MAKELPARAM(30, 20), press.lParam);
+    // Its release reaches that button, not the page.
+    m_hand.OnLButtonUp(m_window, 0, -50, 130);
+    EXPECT_EQ(0, Count());
+}
+
 }  // namespace
