@@ -131,6 +131,7 @@ CPageHistory ReadHistoryRecords(CInArchive& archive, const std::function<bool(co
     const auto steps = [&archive, &accept] {
         const int32_t count = ReadCount(archive, static_cast<int32_t>(CPageHistory::kStepLimit));
         std::vector<CStickerRecords> pages;
+        pages.reserve(static_cast<size_t>(count));
         for (int32_t i = 0; i < count; ++i)
             pages.push_back(ReadPage(archive, accept));
         return pages;
