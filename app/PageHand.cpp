@@ -108,10 +108,13 @@ void CPageHand::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
     if (m_pCarried != nullptr) {
         m_pCarried->MoveTo(x - m_grabX, y - m_grabY);
         const POINT held = ClampToPage(window, x, y);
-        if (m_origin != kPaletteDrag && (held.x != x || held.y != y)) {
+        if (m_origin != kPaletteDrag && (held.x != x || held.y != y) && !IsOverOwnButton(window, x, y)) {
             // Hold the cursor on the page; the move this makes brings the
             // sticker back with it. A drag from the palette starts off the
-            // page and is free to leave it.
+            // page and is free to leave it, and a sticker clicked out of
+            // the palette leaves the cursor alone over its own button, so
+            // that a double click's second press from a shaking hand still
+            // lands there.
             POINT onScreen = held;
             ::ClientToScreen(window, &onScreen);
             ::SetCursorPos(onScreen.x, onScreen.y);
@@ -132,8 +135,14 @@ void CPageHand::OnCaptureChanged(HWND window, HWND newCapture)
     // Another window took the mouse (a program in front, the system's menu,
     // a switch away). Taking the capture again for this same window changes
     // nothing.
-    if (newCapture != window)
-        EndCarry(kInterrupted);
+    if (newCapture == window)
+        return;
+    // A palette button pressed while a sticker clicked out of the palette is
+    // in hand (a double click's second press that came to the button, say)
+    // holds the mouse until it is let go; its command then decides.
+    if (m_pCarried != nullptr && m_origin == kPaletteClick && IsPaletteButton(window, newCapture))
+        return;
+    EndCarry(kInterrupted);
 }
 
 void CPageHand::PutToolAway()
@@ -143,7 +152,12 @@ void CPageHand::PutToolAway()
 
 void CPageHand::TakeFromPalette(HWND pageWindow, int identifier, const char* imageName, int32_t number, bool dragged)
 {
-    EndCarry(kInterrupted);
+    // A sticker clicked out of the palette and still in hand was never
+    // stuck: taking again, from its own button or another, puts it back.
+    if (m_pCarried != nullptr && m_origin == kPaletteClick)
+        PutBack();
+    else
+        EndCarry(kInterrupted);
     SetToolButton(false);
     if (m_pDocument == nullptr)
         return;
@@ -197,16 +211,30 @@ bool CPageHand::PressOnPalette(HWND window, int x, int y)
     // Another sticker wanted: the one in hand goes back, as if never taken,
     // and the press goes on to its button, which takes its own sticker when
     // it is let go, as any click on it does.
-    CSprite* sprite = m_pCarried;
-    LetGo();
+    PutBack();
     ReleasePaletteChoice();
-    RemoveSprite(sprite);
     m_look = CCursorSet::kArrow;
     ShowCursor();
     POINT at = {x, y};
     ::MapWindowPoints(window, button, &at, 1);
     ::PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     return true;
+}
+
+bool CPageHand::IsOverOwnButton(HWND window, int x, int y) const
+{
+    if (m_origin != kPaletteClick)
+        return false;
+    const HWND button = PaletteButtonAt(window, x, y);
+    return button != nullptr && ::GetDlgCtrlID(button) == m_chosenPalette;
+}
+
+void CPageHand::PutBack()
+{
+    CSprite* sprite = m_pCarried;
+    LetGo();
+    if (sprite != nullptr)
+        RemoveSprite(sprite);
 }
 
 HWND CPageHand::PaletteButtonAt(HWND window, int x, int y)
@@ -217,8 +245,15 @@ HWND CPageHand::PaletteButtonAt(HWND window, int x, int y)
     POINT at = {x, y};
     ::MapWindowPoints(window, parent, &at, 1);
     const HWND child = ::ChildWindowFromPointEx(parent, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
-    const int identifier = child != nullptr && child != parent ? ::GetDlgCtrlID(child) : 0;
-    return identifier >= IDM_PALETTE_1 && identifier <= IDM_PALETTE_28 ? child : nullptr;
+    return IsPaletteButton(window, child) ? child : nullptr;
+}
+
+bool CPageHand::IsPaletteButton(HWND window, HWND other)
+{
+    if (other == nullptr || other == window || ::GetParent(other) != ::GetParent(window))
+        return false;
+    const int identifier = ::GetDlgCtrlID(other);
+    return identifier >= IDM_PALETTE_1 && identifier <= IDM_PALETTE_28;
 }
 
 void CPageHand::ArmTool(HWND owner, int identifier)

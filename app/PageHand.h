@@ -132,8 +132,14 @@ private:
     // button it puts the sticker back and presses that button. False,
     // doing nothing, anywhere else.
     bool PressOnPalette(HWND window, int x, int y);
+    // A sticker clicked out of the palette is carried over its own button.
+    bool IsOverOwnButton(HWND window, int x, int y) const;
+    // The sticker carried from a palette click goes, as if never taken.
+    void PutBack();
     // The palette button at that point of the page window, or none.
     static HWND PaletteButtonAt(HWND window, int x, int y);
+    // Whether the other window is a palette button beside the page window.
+    static bool IsPaletteButton(HWND window, HWND other);
     static POINT ClampToPage(HWND window, int x, int y);
     static bool IsOnPage(HWND window, int x, int y);
 

@@ -601,6 +601,72 @@ TEST_F(PalettePressTest, APressOnTheCarriedStickersOwnButtonKeepsTheCarry)
     EXPECT_EQ(1, Count());
 }
 
+// A hand that shakes between a double click's two presses: over the
+// carried sticker's own button the cursor is left where it is, so the
+// second press still lands on the button and not at the page's edge.
+TEST_F(PalettePressTest, OverItsOwnButtonTheCursorIsFreeAndElsewhereOffThePageItIsHeldOnThePage)
+{
+    ASSERT_NE(nullptr, Take(-50, 30));
+    const struct {
+        const char* what;
+        int x, y;    // the move, page pixels
+        POINT held;  // where the cursor is afterwards, page pixels
+    } cases[] = {
+        {"a pixel aside on its own button", -49, 31, {-49, 31}},
+        {"on the frame below it", -50, 90, {0, 90}},
+        {"back on its own button", -60, 20, {-60, 20}},
+    };
+    for (const auto& c : cases) {
+        POINT at = {c.x, c.y};
+        ::ClientToScreen(m_window, &at);
+        ::SetCursorPos(at.x, at.y);
+        m_hand.OnMouseMove(m_window, 0, c.x, c.y);
+        POINT cursor;
+        ::GetCursorPos(&cursor);
+        ::ScreenToClient(m_window, &cursor);
+        EXPECT_EQ(c.held.x, cursor.x) << c.what;
+        EXPECT_EQ(c.held.y, cursor.y) << c.what;
+    }
+    m_hand.OnLButtonDown(m_window, MK_LBUTTON, -60, 20);
+    EXPECT_TRUE(m_hand.IsCarrying());
+}
+
+// A double click's second press that came to the button itself (the
+// first's command ran only after it was queued), or a quick press on
+// another button: the button holds the mouse, then its command takes again.
+TEST_F(PalettePressTest, APaletteButtonTakingTheMouseKeepsTheCarryAndItsCommandPutsTheStickerBack)
+{
+    const struct {
+        const char* what;
+        HWND button;
+        int identifier;
+    } cases[] = {
+        {"its own button", ::GetDlgItem(s_main, kCarriedButton), kCarriedButton},
+        {"another button", s_other, kOtherButton},
+    };
+    for (const auto& c : cases) {
+        const int hintsBefore = m_screen.moveHints;
+        CSprite* first = Take(-50, 30);
+        ASSERT_NE(nullptr, first) << c.what;
+        m_hand.OnCaptureChanged(m_window, c.button);
+        EXPECT_TRUE(m_hand.IsCarrying()) << c.what;
+        EXPECT_EQ(1, Count()) << c.what;
+
+        m_hand.TakeFromPalette(m_window, c.identifier, "\\data2\\st.dat", 5, false);
+        ASSERT_TRUE(m_hand.IsCarrying()) << c.what;
+        EXPECT_EQ(1, Count()) << c.what << ": the first went back, nothing was stuck";
+        EXPECT_EQ(c.identifier, m_hand.GetChosenPalette()) << c.what;
+        EXPECT_EQ(hintsBefore, m_screen.moveHints) << c.what << ": nothing was stuck";
+        m_hand.OnLButtonDown(m_window, MK_LBUTTON, 400, 300);
+        EXPECT_EQ(1, Count()) << c.what;
+        m_hand.ClearPage(m_window);
+    }
+    // Any other window taking the mouse still ends the carry.
+    Take(-50, 30);
+    m_hand.OnCaptureChanged(m_window, s_main);
+    EXPECT_FALSE(m_hand.IsCarrying());
+}
+
 TEST_F(PalettePressTest, APressOnAnotherPaletteButtonPutsTheCarriedStickerBackAndPressesThatOne)
 {
     ASSERT_NE(nullptr, Take(-50, 30));
