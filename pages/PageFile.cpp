@@ -144,3 +144,10 @@ CPageHistory ReadHistoryRecords(CInArchive& archive, const std::function<bool(co
     history.Restore(std::deque<CStickerRecords>(undo.begin(), undo.end()), std::move(redo), std::move(current));
     return history;
 }
+
+bool IsWithinReach(const CStickerRecord& record)
+{
+    const int32_t kNearest = -32768;
+    const int32_t kFarthest = 32767;
+    return record.x >= kNearest && record.x <= kFarthest && record.y >= kNearest && record.y <= kFarthest;
+}
