@@ -128,8 +128,6 @@ void CPageHand::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
     ShowCursor();
 }
 
-// A window handle only names a window of the system's: a pointer-to-const form means nothing.
-// cppcheck-suppress constParameter
 void CPageHand::OnCaptureChanged(HWND window, HWND newCapture)
 {
     // Another window took the mouse (a program in front, the system's menu,
