@@ -67,7 +67,10 @@ LRESULT OnPrint(HWND mainWindow)
     g_pageDocument.SwitchPage(CAnimDoc::kSame);
     {
         // The whole job, the choice of printer included, runs here.
-        CPrinter job(mainWindow, "Plakora: Printing", g_pageView);
+        const CPrinter job(mainWindow, "Plakora: Printing", g_pageView);
+        // No printer: a sound says so, where the system would show words.
+        if (job.FoundNoPrinter())
+            PlaySoundEffect(mainWindow, SoundEffect::Cant);
         ::SetFocus(mainWindow);
         WriteLog("IDM_PRINT end");
     }

@@ -11,6 +11,7 @@
 #include "app/ShellState.h"
 #include "app/SingleInstance.h"
 #include "app/TitleScreen.h"
+#include "app/TouchInput.h"
 #include "controls/CommandIds.h"
 #include "controls/CursorSet.h"
 #include "controls/KeyPress.h"
@@ -23,6 +24,8 @@
 #include "base/QuietHide.h"
 #include "support/Initialization.h"
 #include "base/Log.h"
+
+#include <tpcshrd.h>
 
 #include <cstdio>
 #include <string>
@@ -68,6 +71,8 @@ static LRESULT MainWindowMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM 
     case WM_ERASEBKGND:
         // Every pixel is painted in WM_PAINT; erasing first would flicker.
         return 1;
+    case WM_TABLET_QUERYSYSTEMGESTURESTATUS:
+        return static_cast<LRESULT>(TabletGesturesOff());
     case WM_ACTIVATEAPP:
         g_mainHandler.OnActivateApp(hWnd, wParam);
         return 0;
@@ -169,6 +174,7 @@ LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)
     // The start button is created once the window exists and the loop runs.
     ::PostMessageA(hWnd, MSG_CREATE_CONTROLS, 0, 0);
 
+    TurnOffTabletGestures(hWnd);
     g_cursorSet.LoadCursors(create->hInstance);
     g_cursorSet.SetCursorState(CCursorSet::kArrow);
 
@@ -176,8 +182,9 @@ LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)
     return 0;
 }
 
-void CMainHandler::OnDestroy(HWND /*hWnd*/)
+void CMainHandler::OnDestroy(HWND hWnd)
 {
+    ForgetTabletGestures(hWnd);
     g_backdrop.Remove();
     ::PostQuitMessage(0);
 }

@@ -23,6 +23,10 @@ void ConnectPage(CAnimDocBase& document, CAnimView& view, CPageHand& hand, CHand
 
 void CPageHand::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
 {
+    // A carry from a palette click holds the mouse, so a press on the
+    // palette (a double click's second, say) comes here.
+    if (m_pCarried != nullptr && m_origin == kPaletteClick && PressOnPalette(window, x, y))
+        return;
     // Any press on the page lets the chosen palette button rise.
     ReleasePaletteChoice();
     if (m_pCarried != nullptr) {
@@ -43,6 +47,12 @@ void CPageHand::OnLButtonDown(HWND window, WPARAM /*keys*/, int x, int y)
 
 void CPageHand::OnLButtonUp(HWND /*window*/, WPARAM /*keys*/, int x, int y)
 {
+    // The release of a press that kept the carry keeps it too.
+    if (m_bPressKeptCarry) {
+        m_bPressKeptCarry = false;
+        if (m_pCarried != nullptr)
+            return;
+    }
     ReleasePaletteChoice();
     // The end of a carry is a step of its own; nothing else changes the
     // page on a release.
@@ -95,10 +105,13 @@ void CPageHand::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
     if (m_pCarried != nullptr) {
         m_pCarried->MoveTo(x - m_grabX, y - m_grabY);
         const POINT held = ClampToPage(window, x, y);
-        if (m_origin != kPaletteDrag && (held.x != x || held.y != y)) {
+        if (m_origin != kPaletteDrag && (held.x != x || held.y != y) && !IsOverOwnButton(window, x, y)) {
             // Hold the cursor on the page; the move this makes brings the
             // sticker back with it. A drag from the palette starts off the
-            // page and is free to leave it.
+            // page and is free to leave it, and a sticker clicked out of
+            // the palette leaves the cursor alone over its own button, so
+            // that a double click's second press from a shaking hand still
+            // lands there.
             POINT onScreen = held;
             ::ClientToScreen(window, &onScreen);
             ::SetCursorPos(onScreen.x, onScreen.y);
@@ -112,15 +125,19 @@ void CPageHand::OnMouseMove(HWND window, WPARAM /*keys*/, int x, int y)
     ShowCursor();
 }
 
-// A window handle only names a window of the system's: a pointer-to-const form means nothing.
-// cppcheck-suppress constParameter
 void CPageHand::OnCaptureChanged(HWND window, HWND newCapture)
 {
     // Another window took the mouse (a program in front, the system's menu,
     // a switch away). Taking the capture again for this same window changes
     // nothing.
-    if (newCapture != window)
-        EndCarry(kInterrupted);
+    if (newCapture == window)
+        return;
+    // A palette button pressed while a sticker clicked out of the palette is
+    // in hand (a double click's second press that came to the button, say)
+    // holds the mouse until it is let go; its command then decides.
+    if (m_pCarried != nullptr && m_origin == kPaletteClick && IsPaletteButton(window, newCapture))
+        return;
+    EndCarry(kInterrupted);
 }
 
 void CPageHand::PutToolAway()
@@ -130,7 +147,12 @@ void CPageHand::PutToolAway()
 
 void CPageHand::TakeFromPalette(HWND pageWindow, int identifier, const char* imageName, int32_t number, bool dragged)
 {
-    EndCarry(kInterrupted);
+    // A sticker clicked out of the palette and still in hand was never
+    // stuck: taking again, from its own button or another, puts it back.
+    if (m_pCarried != nullptr && m_origin == kPaletteClick)
+        PutBack();
+    else
+        EndCarry(kInterrupted);
     SetToolButton(false);
     if (m_pDocument == nullptr)
         return;
@@ -167,6 +189,67 @@ void CPageHand::TakeFromPalette(HWND pageWindow, int identifier, const char* ima
         return;
     }
     BeginCarry(pageWindow, sprite, dragged ? kPaletteDrag : kPaletteClick, at.x, at.y);
+}
+
+bool CPageHand::PressOnPalette(HWND window, int x, int y)
+{
+    if (IsOnPage(window, x, y))
+        return false;
+    const HWND button = PaletteButtonAt(window, x, y);
+    const int identifier = button != nullptr ? ::GetDlgCtrlID(button) : kNoIdentifier;
+    if (identifier == kNoIdentifier)
+        return false;
+    if (identifier == m_chosenPalette) {
+        // The sticker is in hand already: it stays there.
+        m_bPressKeptCarry = true;
+        return true;
+    }
+    // Another sticker wanted: the one in hand goes back, as if never taken,
+    // and the press goes on to its button, which takes its own sticker when
+    // it is let go, as any click on it does.
+    PutBack();
+    ReleasePaletteChoice();
+    m_look = CCursorSet::kArrow;
+    ShowCursor();
+    POINT at = {x, y};
+    ::MapWindowPoints(window, button, &at, 1);
+    ::PostMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    return true;
+}
+
+bool CPageHand::IsOverOwnButton(HWND window, int x, int y) const
+{
+    if (m_origin != kPaletteClick)
+        return false;
+    const HWND button = PaletteButtonAt(window, x, y);
+    return button != nullptr && ::GetDlgCtrlID(button) == m_chosenPalette;
+}
+
+void CPageHand::PutBack()
+{
+    CSprite* sprite = m_pCarried;
+    LetGo();
+    if (sprite != nullptr)
+        RemoveSprite(sprite);
+}
+
+HWND CPageHand::PaletteButtonAt(HWND window, int x, int y)
+{
+    const HWND parent = ::GetParent(window);
+    if (parent == nullptr)
+        return nullptr;
+    POINT at = {x, y};
+    ::MapWindowPoints(window, parent, &at, 1);
+    const HWND child = ::ChildWindowFromPointEx(parent, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    return IsPaletteButton(window, child) ? child : nullptr;
+}
+
+bool CPageHand::IsPaletteButton(HWND window, HWND other)
+{
+    if (other == nullptr || other == window || ::GetParent(other) != ::GetParent(window))
+        return false;
+    const int identifier = ::GetDlgCtrlID(other);
+    return identifier >= IDM_PALETTE_1 && identifier <= IDM_PALETTE_28;
 }
 
 void CPageHand::ArmTool(HWND owner, int identifier)
@@ -316,6 +399,7 @@ void CPageHand::Peel(HWND window, CSprite* sticker, int x, int y)
 
 void CPageHand::LetGo()
 {
+    m_bPressKeptCarry = false;
     // The carry is over before the capture goes: releasing it reports the
     // capture's change to the page window again.
     m_pCarried = nullptr;
@@ -391,9 +475,13 @@ void CPageHand::ShowCursor()
 
 POINT CPageHand::ClampToPage(HWND window, int x, int y)
 {
+    // Onto the page's last column and row, as IsOnPage counts them: right
+    // and bottom are past the page.
     RECT client = {0, 0, 0, 0};
     ::GetClientRect(window, &client);
-    return POINT{x < 0 ? 0 : (x > client.right ? client.right : x), y < 0 ? 0 : (y > client.bottom ? client.bottom : y)};
+    const LONG lastX = client.right > 0 ? client.right - 1 : 0;
+    const LONG lastY = client.bottom > 0 ? client.bottom - 1 : 0;
+    return POINT{x < 0 ? 0 : (x > lastX ? lastX : x), y < 0 ? 0 : (y > lastY ? lastY : y)};
 }
 
 bool CPageHand::IsOnPage(HWND window, int x, int y)

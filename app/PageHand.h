@@ -130,6 +130,19 @@ private:
     // true when it did.
     bool NoteChange();
     void ShowCursor();
+    // A press off the page during a carry from a palette click: on the
+    // carried sticker's own button it keeps the carry, on another palette
+    // button it puts the sticker back and presses that button. False,
+    // doing nothing, anywhere else.
+    bool PressOnPalette(HWND window, int x, int y);
+    // A sticker clicked out of the palette is carried over its own button.
+    bool IsOverOwnButton(HWND window, int x, int y) const;
+    // The sticker carried from a palette click goes, as if never taken.
+    void PutBack();
+    // The palette button at that point of the page window, or none.
+    static HWND PaletteButtonAt(HWND window, int x, int y);
+    // Whether the other window is a palette button beside the page window.
+    static bool IsPaletteButton(HWND window, HWND other);
     static POINT ClampToPage(HWND window, int x, int y);
     static bool IsOnPage(HWND window, int x, int y);
 
@@ -146,6 +159,8 @@ private:
     const CTool* m_pArmedTool = nullptr;
     bool m_toolButtonDown = false;
     int m_chosenPalette = kNoIdentifier;
+    // A press kept the carry: its release must not stick the sticker.
+    bool m_bPressKeptCarry = false;
     // The cursor with nothing carried and no tool: the arrow, or the hand
     // once over a sticker or after one was stuck or flipped.
     int m_look = 0;

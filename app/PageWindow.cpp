@@ -1,11 +1,13 @@
 #include "app/PageWindow.h"
 
 #include "app/PageObjects.h"
+#include "app/TouchInput.h"
 #include "controls/CursorSet.h"
 #include "pages/Layout.h"
 #include "base/Guard.h"
 
 #include <windowsx.h>
+#include <tpcshrd.h>
 
 namespace {
 
@@ -61,6 +63,8 @@ std::unique_ptr<CWindowTemplate> CreatePageWindow(HWND mainWindow)
     page->create.height = 0;
     // The WM_SIZE of the creation moves it to its place.
     page->Create(nullptr);
+    if (page->hWnd != nullptr)
+        TurnOffTabletGestures(page->hWnd);
     return page;
 }
 
@@ -83,7 +87,16 @@ static LRESULT PageWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
         g_pageHand.OnLButtonUp(window, wParam, SignedX(lParam), SignedY(lParam));
         return 0;
     case WM_RBUTTONDOWN:
+        // A finger held still, made a right click by Windows: the child is
+        // pressing to peel, not asking for a flip.
+        if (IsFromTouchOrPen(::GetMessageExtraInfo()))
+            return 0;
         g_pageHand.OnRButtonDown(window, wParam, SignedX(lParam), SignedY(lParam));
+        return 0;
+    case WM_TABLET_QUERYSYSTEMGESTURESTATUS:
+        return static_cast<LRESULT>(TabletGesturesOff());
+    case WM_DESTROY:
+        ForgetTabletGestures(window);
         return 0;
     case WM_MOUSEMOVE:
         OnMouseMove(window, wParam, lParam);

@@ -6,7 +6,8 @@
 
 namespace {
 
-const char* const kSoundNames[] = {"ClearWAVE", "FlipWAVE", "PeelWAVE", "RemoveWAVE", "StickWAVE", "SelectWAVE"};
+const char* const kSoundNames[] = {"ClearWAVE", "FlipWAVE", "PeelWAVE", "RemoveWAVE", "StickWAVE", "SelectWAVE",
+                                   "CantWAVE"};
 
 }  // namespace
 

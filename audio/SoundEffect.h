@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-// The six short sounds that mark what the child does. They are WAVE
+// The seven short sounds that mark what the child does, and what cannot be
+// done. They are WAVE
 // resources of the program and play asynchronously: a new one cuts off one
 // still playing, and nothing waits for them.
 enum class SoundEffect
@@ -13,6 +14,8 @@ enum class SoundEffect
     Remove = 3,
     Stick = 4,
     Select = 5,
+    // A button that cannot do its work here: print with no printer.
+    Cant = 6,
 };
 
 // The resource name of a sound ("ClearWAVE" ...), or none outside the table.

@@ -21,6 +21,13 @@ CModalScope::CModalScope()
     ++g_runningScopes;
 }
 
+CModalScope::CModalScope(HWND owner) : CModalScope()
+{
+    const HWND window = owner != nullptr ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+    if (window != nullptr && ::IsIconic(window))
+        ::ShowWindow(window, SW_RESTORE);
+}
+
 CModalScope::~CModalScope()
 {
     // Posted, not sent: the command that opened the dialog finishes first.

@@ -14,6 +14,10 @@ class CModalScope
 {
 public:
     CModalScope();
+    // For a dialog of that owner: a minimised owner (closed from the
+    // taskbar, say) is brought back first, so the dialog that disables it
+    // is on the screen to be answered, not over an icon off it.
+    explicit CModalScope(HWND owner);
     ~CModalScope();
     CModalScope(const CModalScope&) = delete;
     CModalScope& operator=(const CModalScope&) = delete;

@@ -207,7 +207,7 @@ HGLOBAL BuildDialogTemplate(const DialogLayout& layout, LONG baseUnits)
 
 INT_PTR ShowBitmapDialog(HWND owner, int layoutIndex, DLGPROC dialogProc, const char* faceName)
 {
-    const CModalScope dialog;
+    const CModalScope dialog(owner);
     HGLOBAL block = BuildDialogTemplate(layoutIndex);
     if (block == nullptr) {
         ::MessageBoxA(owner, "Insufficient memory.", "Dialog Box Error", MB_OK);
@@ -292,6 +292,14 @@ void CentreOverParent(HWND window, int verticalOffset)
     ::GetWindowRect(window, &windowRect);
     const LONG width = windowRect.right - windowRect.left;
     const LONG height = windowRect.bottom - windowRect.top;
+    if (::IsIconic(::GetAncestor(parent, GA_ROOT))) {
+        // A minimised owner stands as an icon far off the screen: the
+        // middle of the screen is where the dialog can be answered.
+        const LONG x = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+        const LONG y = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2 + verticalOffset;
+        ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+        return;
+    }
     // The album is drawn 1024 x 768 at the main window's top-left, also in
     // a main window stretched bigger (as exclusive full-screen DirectDraw
     // stretches it over a desktop that kept a bigger mode): the dialog

@@ -87,6 +87,7 @@ int DrawButtonFace(const DRAWITEMSTRUCT* item, const char* pressedName, const ch
 // Moves the window, keeping its size, to the middle of its parent (for a
 // dialog, its owner), lowered by the offset. A parent larger than the
 // 1024 x 768 album counts only as far as the album reaches from its top-left.
+// Over a minimised parent it goes to the middle of the screen.
 void CentreOverParent(HWND window, int verticalOffset);
 // Transparent background and black text; the hollow brush, so the face stays
 // visible behind static text.

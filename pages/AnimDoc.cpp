@@ -6,6 +6,7 @@
 #include "graphics/SharedImages.h"
 #include "pages/Catalogue.h"
 #include "pages/PageFile.h"
+#include "pages/PageHistoryFile.h"
 #include "pages/PageSelector.h"
 #include "base/Log.h"
 
@@ -144,6 +145,7 @@ bool CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
     }
     // A damaged file is no generation to go back to: the earlier one stays.
     if (WritePageFile(path, records, !damaged)) {
+        CPageHistoryFile::Write(CPageHistoryFile::PathFor(path), m_histories[page]);
         m_unsaved.erase(page);
         file.known = true;
         file.records = records;
@@ -177,6 +179,9 @@ void CAnimDoc::LoadPage()
         file.records = CurrentRecords();
         file.keepAside = read.exists && read.damaged;
         file.existed = read.exists;
+        // Once a run: the steps of the page's last day come back.
+        if (!History().Knows())
+            CPageHistoryFile::Read(CPageHistoryFile::PathFor(path), file.records, History());
     } else {
         WriteLog("CAnimDoc::LoadPage: page %i comes from memory, its file could not be saved",
                  static_cast<int>(unsaved->first));
@@ -301,6 +306,7 @@ void CAnimDoc::RemoveSaveTemporaries()
     for (int page = 0; page < kPageCount; ++page) {
         const std::string path = CFile::MakeAlbumPath(PageFileName(page));
         CSafeSave::RemoveTemporaries(path);
+        CPageHistoryFile::RemoveTemporaries(CPageHistoryFile::PathFor(path));
         ::DeleteFileA((path + ".damaged.new").c_str());
     }
 }

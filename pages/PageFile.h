@@ -29,6 +29,10 @@ struct PageRecordsRead
 // CArchiveBadLength) before any record is read.
 PageRecordsRead ReadPageRecords(CInArchive& archive, const std::function<bool(const CStickerRecord&)>& take);
 
+// One record, 20 bytes: number, x, y, layer and flipped (written 0 or 1).
+void WriteStickerRecord(COutArchive& archive, const CStickerRecord& record);
+CStickerRecord ReadStickerRecord(CInArchive& archive);
+
 // Whether a record's place is one a child could have given it: within what a
 // 16-bit coordinate holds, far beyond any screen. The album keeps a record
 // outside it, unshown, and writes it back unchanged.
@@ -36,3 +40,16 @@ bool IsWithinReach(const CStickerRecord& record);
 
 // Writes the header and the records, bottom first, as the reader reads them.
 void WritePageRecords(COutArchive& archive, const CStickerRecords& records);
+
+// A page's undo history (CPageHistoryFile): the tag "PLAKORA2 UNDO" as a
+// counted string and the version 1; the page as last recorded; the steps to
+// undo, oldest first; the steps to redo, the next redo last. Each page is a
+// count and that many records. The reader throws (CArchiveError or
+// CArchiveBadLength) on anything but a whole history within the limits,
+// with every record one that accept takes, and nothing after it.
+const int32_t kHistoryVersion = 1;
+// More stickers than any page may hold, and room to spare: a count beyond
+// it is damage, not a page.
+const int32_t kHistoryRecordLimit = 1000;
+void WriteHistoryRecords(COutArchive& archive, const CPageHistory& history);
+CPageHistory ReadHistoryRecords(CInArchive& archive, const std::function<bool(const CStickerRecord&)>& accept);

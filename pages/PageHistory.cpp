@@ -55,3 +55,14 @@ void CPageHistory::KeepForUndo(CStickerRecords page)
     if (m_undo.size() > kStepLimit)
         m_undo.pop_front();
 }
+
+void CPageHistory::Restore(std::deque<CStickerRecords> undo, std::vector<CStickerRecords> redo,
+                           CStickerRecords current)
+{
+    while (undo.size() > kStepLimit)
+        undo.pop_front();
+    m_undo = std::move(undo);
+    m_redo = std::move(redo);
+    m_current = std::move(current);
+    m_bKnown = true;
+}

@@ -28,7 +28,7 @@ bool IsSamePage(const CStickerRecords& a, const CStickerRecords& b);
 // flipped alike.
 bool IsSameSticker(const CStickerRecord& a, const CStickerRecord& b);
 
-// The undo and redo of one page while the program runs; it is never stored.
+// The undo and redo of one page; CPageHistoryFile keeps it beside the page.
 //
 // A step is a snapshot of the page's sticker records, not a command. The
 // page is rebuilt from its file at every save, so the sprites a command
@@ -60,6 +60,14 @@ public:
     const CStickerRecords& Redo();
     // The page a redo would show; only when there is one.
     const CStickerRecords& NextRedo() const { return m_redo.back(); }
+
+    // The steps, the oldest undo first and the next redo last, for the file.
+    const std::deque<CStickerRecords>& UndoSteps() const { return m_undo; }
+    const std::vector<CStickerRecords>& RedoSteps() const { return m_redo; }
+    // A history read back: its steps as the two above give them, and the
+    // page they lead to, which becomes the current one. Beyond the limit the
+    // oldest steps go.
+    void Restore(std::deque<CStickerRecords> undo, std::vector<CStickerRecords> redo, CStickerRecords current);
 
     // The page as last recorded; whether there is one yet.
     const CStickerRecords& Current() const { return m_current; }

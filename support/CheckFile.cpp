@@ -10,11 +10,14 @@
 bool CFileCheckBase::Probe(const char* relativeName)
 {
     m_path = m_folder + relativeName;
-    // The attributes answer without opening the file, which costs a great
-    // deal more for the several hundred files checked at every start. A
-    // folder by the name cannot be read as a file.
-    const DWORD attributes = ::GetFileAttributesA(m_path.c_str());
-    const bool present = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    // Opened as the album's reader opens it, and closed at once: a file
+    // there that cannot be read (held with no sharing, no rights, a folder
+    // by its name) is as good as missing. The content is not looked at.
+    const HANDLE file = ::CreateFileA(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool present = file != INVALID_HANDLE_VALUE;
+    if (present)
+        ::CloseHandle(file);
     m_state = present ? kPresent : kMissing;
     return present;
 }

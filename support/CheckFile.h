@@ -19,7 +19,7 @@ public:
 
 protected:
     // Makes the folder followed by the name the current path and looks
-    // whether a file (not a folder) of that path exists; it is not opened.
+    // whether a file of that path can be opened for reading.
     bool Probe(const char* relativeName);
 
     std::string m_folder;

@@ -9,7 +9,9 @@ static_assert(sizeof(DOCINFOA) == 20, "the document record is 20 bytes on 32-bit
 
 namespace {
 
-const DWORD kDefaultPrinterFlags = PD_RETURNDEFAULT | PD_RETURNDC;
+// Without PD_NOWARNING a computer with no printer answers with a text box
+// a child cannot read.
+const DWORD kDefaultPrinterFlags = PD_RETURNDEFAULT | PD_RETURNDC | PD_NOWARNING;
 const DWORD kDialogFlags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE;
 
 }  // namespace
@@ -18,7 +20,7 @@ BOOL CPrintSystem::PrintDlg(PRINTDLGA& data)
 {
     using PrintDlgCall = BOOL(WINAPI*)(PRINTDLGA*);
     static const PrintDlgCall printDlg = SystemProcedure<PrintDlgCall>("comdlg32.dll", "PrintDlgA");
-    const CModalScope dialog;
+    const CModalScope dialog(data.hwndOwner);
     return printDlg != nullptr && printDlg(&data);
 }
 
@@ -86,13 +88,15 @@ HDC CPrinter::GetPrinterDC(HWND owner)
     m_printDlg.nMaxPage = 0;
     m_printDlg.nCopies = 1;
 
-    // With no default printer this gives nothing; the dialog below still
-    // comes up, without the landscape preset, so another printer can be
-    // chosen.
+    // No default printer is no printer (Windows makes one of any printer
+    // there is): the dialog would offer nothing to print on.
     if (!m_system.PrintDlg(m_printDlg)) {
+        WriteLog("CPrinter::GetPrinterDC: no default printer");
         m_printDlg.hDC = nullptr;
         m_printDlg.hDevMode = nullptr;
         m_printDlg.hDevNames = nullptr;
+        m_bNoPrinter = true;
+        return nullptr;
     }
     HDC defaultDC = m_printDlg.hDC;
     PresetLandscape();

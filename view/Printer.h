@@ -42,8 +42,11 @@ public:
     CPrinter& operator=(const CPrinter&) = delete;
 
     // The default printer set to landscape, then the print dialog; the
-    // device context the user confirmed, or none.
+    // device context the user confirmed, or none. With no printer to be had
+    // nothing is shown, neither the system's warning nor a dialog with
+    // nothing to choose, and FoundNoPrinter says so.
     HDC GetPrinterDC(HWND owner);
+    bool FoundNoPrinter() const { return m_bNoPrinter; }
     // The print image's rectangle {0, 0, w, h} as the target on the paper:
     // {x, y, width, height}, its last two members a size.
     RECT FitToPage(const RECT& image);
@@ -56,4 +59,5 @@ private:
     PRINTDLGA m_printDlg{};
     DOCINFOA m_docInfo{};
     CPrintSystem& m_system;
+    bool m_bNoPrinter = false;
 };

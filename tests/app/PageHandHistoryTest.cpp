@@ -155,11 +155,12 @@ TEST_F(PageHandHistoryTest, EveryWayACarryEndsLeavesTheStickerOnThePageAsAStepOr
         {"drag off the page, the first flip hint", kPaletteDrag, -200, 15, kFlipHint, 0, 0, false, 0, 0},
         {"drag on the page, a key or the session's end", kPaletteDrag, 30, 10, kInterrupted, 0, 0, true, 27, 8},
         {"drag on the page, switched away", kPaletteDrag, 30, 10, kMouseTaken, 0, 0, true, 27, 8},
-        {"click carry, clicked off the page", kPaletteClick, 20, 15, kClickAt, -75, 90, true, -3, 28},
+        // The grip held on the page's last row, 29.
+        {"click carry, clicked off the page", kPaletteClick, 20, 15, kClickAt, -75, 90, true, -3, 27},
         {"click carry, a key or the session's end", kPaletteClick, 20, 15, kInterrupted, 0, 0, true, 17, 13},
         {"click carry, switched away", kPaletteClick, 20, 15, kMouseTaken, 0, 0, true, 17, 13},
         {"click carry, the first flip hint", kPaletteClick, 20, 15, kFlipHint, 0, 0, true, 17, 13},
-        {"peel, let go off the page", kPeel, 20, 15, kReleaseAt, 300, -40, true, 37, -2},
+        {"peel, let go off the page", kPeel, 20, 15, kReleaseAt, 300, -40, true, 36, -2},
         {"peel, a key or the session's end", kPeel, 25, 5, kInterrupted, 0, 0, true, 22, 3},
         {"peel, switched away", kPeel, 25, 5, kMouseTaken, 0, 0, true, 22, 3},
     };

@@ -202,10 +202,11 @@ TEST_F(PageHandTest, ACarriedStickerMovesUnclampedAndTheCursorIsHeldOnThePage)
     ::GetCursorPos(&cursor);
     EXPECT_EQ(90, cursor.x);
     EXPECT_EQ(160, cursor.y);
+    // Held on the page's last column and row, which the page still owns.
     m_hand.OnMouseMove(m_window, MK_LBUTTON, 900, 700);
     ::GetCursorPos(&cursor);
-    EXPECT_EQ(934, cursor.x);
-    EXPECT_EQ(678, cursor.y);
+    EXPECT_EQ(933, cursor.x);
+    EXPECT_EQ(677, cursor.y);
 }
 
 TEST_F(PageHandTest, APaletteStickerIsCarriedHiddenAndAClickSticksItWithTheMoveHint)
@@ -406,8 +407,9 @@ TEST_F(PageHandTest, AClickOrReleaseOutsideThePageSticksTheStickerWithItsMiddleO
     };
     const Case cases[] = {
         {"palette, left", true, -75, 300, -20, 285},     {"palette, above", true, 400, -92, 380, -15},
-        {"palette, below right", true, 2000, 900, 824, 573}, {"drag, left", false, -40, 100, -20, 85},
-        {"drag, below", false, 300, 700, 280, 573},
+        // The grip stays on the page's last pixel, (843, 587), not beside it.
+        {"palette, below right", true, 2000, 900, 823, 572}, {"palette, just past the corner", true, 844, 588, 823, 572},
+        {"drag, left", false, -40, 100, -20, 85},            {"drag, below", false, 300, 700, 280, 572},
     };
     for (const Case& c : cases) {
         CSprite* sticker = Add(100, 50);
@@ -530,6 +532,163 @@ TEST_F(PageHandTest, AFullPageRefusesThePaletteWithItsNoticeAndTakesNothing)
     EXPECT_EQ(1, m_screen.pageFullNotices);
     EXPECT_EQ(CPageHand::kPageSpriteLimit, Count());
     EXPECT_EQ(kNoIdentifier, m_hand.GetChosenPalette());
+}
+
+// The page window as the album has it: a child of the main window, with
+// palette buttons beside it. The main window stays hidden (Wine takes
+// seconds to map one); its children are visible in it.
+class PalettePressTest : public PageHandTest
+{
+protected:
+    static constexpr int kCarriedButton = IDM_PALETTE_1 + 2;  // the one Take presses
+    static constexpr int kOtherButton = IDM_PALETTE_1 + 5;
+
+    void SetUp() override
+    {
+        PageHandTest::SetUp();
+        if (s_main == nullptr) {
+            s_main = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1024, 768, nullptr, nullptr,
+                                       ::GetModuleHandleA(nullptr), nullptr);
+            s_page = Child("STATIC", 0, 90, 90, 844, 588);
+            // Left of the page: x -80 to -16 of the page window, y 10 to 74
+            // and 110 to 174.
+            Child("BUTTON", kCarriedButton, 10, 100, 64, 64);
+            s_other = Child("BUTTON", kOtherButton, 10, 200, 64, 64);
+        }
+        ASSERT_NE(nullptr, s_page);
+        m_window = s_page;
+    }
+
+    static HWND Child(const char* className, int identifier, int x, int y, int width, int height)
+    {
+        return ::CreateWindowExA(0, className, "", WS_CHILD | WS_VISIBLE, x, y, width, height, s_main,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifier)),
+                                 ::GetModuleHandleA(nullptr), nullptr);
+    }
+
+    static HWND s_main;
+    static HWND s_page;
+    static HWND s_other;
+};
+
+HWND PalettePressTest::s_main = nullptr;
+HWND PalettePressTest::s_page = nullptr;
+HWND PalettePressTest::s_other = nullptr;
+
+// A double click on a palette button: its second press reaches the page
+// window, which holds the mouse for the carry begun by the first.
+TEST_F(PalettePressTest, APressOnTheCarriedStickersOwnButtonKeepsTheCarry)
+{
+    CSprite* sticker = Take(-50, 30);
+    ASSERT_NE(nullptr, sticker);
+    m_hand.OnLButtonDown(m_window, MK_LBUTTON, -50, 30);
+    m_hand.OnLButtonUp(m_window, 0, -50, 30);
+    EXPECT_TRUE(m_hand.IsCarrying());
+    EXPECT_EQ(sticker, m_hand.GetCarriedSprite());
+    EXPECT_EQ(CPageHand::kPaletteClick, m_hand.GetOrigin());
+    EXPECT_EQ(kCarriedButton, m_hand.GetChosenPalette());
+    EXPECT_EQ(0, m_screen.paletteReleases);
+    EXPECT_EQ(CCursorSet::kHidden, State());
+    EXPECT_EQ(0, m_screen.moveHints);
+
+    // The next click on the page sticks it there, as always.
+    m_hand.OnMouseMove(m_window, 0, 400, 300);
+    m_hand.OnLButtonDown(m_window, MK_LBUTTON, 400, 300);
+    m_hand.OnLButtonUp(m_window, 0, 400, 300);
+    EXPECT_FALSE(m_hand.IsCarrying());
+    EXPECT_EQ(380, sticker->GetX());
+    EXPECT_EQ(285, sticker->GetY());
+    EXPECT_EQ(1, Count());
+}
+
+// A hand that shakes between a double click's two presses: over the
+// carried sticker's own button the cursor is left where it is, so the
+// second press still lands on the button and not at the page's edge.
+TEST_F(PalettePressTest, OverItsOwnButtonTheCursorIsFreeAndElsewhereOffThePageItIsHeldOnThePage)
+{
+    ASSERT_NE(nullptr, Take(-50, 30));
+    const struct {
+        const char* what;
+        int x, y;    // the move, page pixels
+        POINT held;  // where the cursor is afterwards, page pixels
+    } cases[] = {
+        {"a pixel aside on its own button", -49, 31, {-49, 31}},
+        {"on the frame below it", -50, 90, {0, 90}},
+        {"back on its own button", -60, 20, {-60, 20}},
+    };
+    for (const auto& c : cases) {
+        POINT at = {c.x, c.y};
+        ::ClientToScreen(m_window, &at);
+        ::SetCursorPos(at.x, at.y);
+        m_hand.OnMouseMove(m_window, 0, c.x, c.y);
+        POINT cursor;
+        ::GetCursorPos(&cursor);
+        ::ScreenToClient(m_window, &cursor);
+        EXPECT_EQ(c.held.x, cursor.x) << c.what;
+        EXPECT_EQ(c.held.y, cursor.y) << c.what;
+    }
+    m_hand.OnLButtonDown(m_window, MK_LBUTTON, -60, 20);
+    EXPECT_TRUE(m_hand.IsCarrying());
+}
+
+// A double click's second press that came to the button itself (the
+// first's command ran only after it was queued), or a quick press on
+// another button: the button holds the mouse, then its command takes again.
+TEST_F(PalettePressTest, APaletteButtonTakingTheMouseKeepsTheCarryAndItsCommandPutsTheStickerBack)
+{
+    const struct {
+        const char* what;
+        HWND button;
+        int identifier;
+    } cases[] = {
+        {"its own button", ::GetDlgItem(s_main, kCarriedButton), kCarriedButton},
+        {"another button", s_other, kOtherButton},
+    };
+    for (const auto& c : cases) {
+        const int hintsBefore = m_screen.moveHints;
+        CSprite* first = Take(-50, 30);
+        ASSERT_NE(nullptr, first) << c.what;
+        m_hand.OnCaptureChanged(m_window, c.button);
+        EXPECT_TRUE(m_hand.IsCarrying()) << c.what;
+        EXPECT_EQ(1, Count()) << c.what;
+
+        m_hand.TakeFromPalette(m_window, c.identifier, "\\data2\\st.dat", 5, false);
+        ASSERT_TRUE(m_hand.IsCarrying()) << c.what;
+        EXPECT_EQ(1, Count()) << c.what << ": the first went back, nothing was stuck";
+        EXPECT_EQ(c.identifier, m_hand.GetChosenPalette()) << c.what;
+        EXPECT_EQ(hintsBefore, m_screen.moveHints) << c.what << ": nothing was stuck";
+        m_hand.OnLButtonDown(m_window, MK_LBUTTON, 400, 300);
+        EXPECT_EQ(1, Count()) << c.what;
+        m_hand.ClearPage(m_window);
+    }
+    // Any other window taking the mouse still ends the carry.
+    Take(-50, 30);
+    m_hand.OnCaptureChanged(m_window, s_main);
+    EXPECT_FALSE(m_hand.IsCarrying());
+}
+
+TEST_F(PalettePressTest, APressOnAnotherPaletteButtonPutsTheCarriedStickerBackAndPressesThatOne)
+{
+    ASSERT_NE(nullptr, Take(-50, 30));
+    MSG stale;
+    while (::PeekMessageA(&stale, s_other, 0, 0, PM_REMOVE)) {
+    }
+    m_hand.OnLButtonDown(m_window, MK_LBUTTON, -50, 130);
+    EXPECT_FALSE(m_hand.IsCarrying());
+    EXPECT_EQ(0, Count()) << "the first sticker goes back, as if never taken";
+    EXPECT_EQ(nullptr, ::GetCapture());
+    EXPECT_EQ(1, m_screen.paletteReleases);
+    EXPECT_EQ(kNoIdentifier, m_hand.GetChosenPalette());
+    EXPECT_EQ(0, m_screen.moveHints);
+    // The press goes on to the other button, which takes its own sticker
+    // when it is let go, as a click on it does.
+    MSG press;
+    ASSERT_TRUE(::PeekMessageA(&press, s_other, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(static_cast<WPARAM>(MK_LBUTTON), press.wParam);
+    EXPECT_EQ(MAKELPARAM(30, 20), press.lParam);
+    // Its release reaches that button, not the page.
+    m_hand.OnLButtonUp(m_window, 0, -50, 130);
+    EXPECT_EQ(0, Count());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ BITMAPS = {**{name: (360, 360) for name in SMALL_FACES},
 CURSORS = ["ArrowCursor", "HandCursor", "HandCursor2", "HourCursor", "RemoveCursor", "FlipCursor"]
 # name: bytes of samples the sound should come close to
 SOUNDS = {"ClearWAVE": 9279, "FlipWAVE": 3410, "PeelWAVE": 2891, "RemoveWAVE": 2810, "StickWAVE": 935,
-          "SelectWAVE": 980}
+          "SelectWAVE": 980, "CantWAVE": 6615}
 # where each face's button stands: x, y, width, height
 BUTTON_PLACES = {**{name: ((114, 296, 128, 50), "OKButtonUp") for name in SMALL_FACES},
                  "EndingScrnDialogBkg": ((450, 696, 124, 52), "QuitButtonUp")}

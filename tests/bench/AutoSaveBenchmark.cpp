@@ -9,12 +9,16 @@
 
 #include "bench/FullPage.h"
 #include "bench/PerCall.h"
+#include "files/File.h"
+#include "pages/Catalogue.h"
+#include "pages/PageHistoryFile.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,5 +68,26 @@ int main()
     std::printf("page_turn_save_ms: %.3f\n", turn * 1e3);
     std::printf("autosave_vs_page_turn_save: %.3f\n", idle / turn);
     std::printf("autosave_unchanged_ms: %.4f\n", nothing * 1e3);
+
+    // What a save is made of now that the page's steps go with it: the page
+    // file alone, and the history beside it, here full (50 steps of 100
+    // stickers), each timed alone in turn.
+    const std::string pagePath = CFile::MakeAlbumPath(PageFileName(1));
+    const std::string historyPath = CPageHistoryFile::PathFor(pagePath);
+    std::vector<double> pageWrites, historyWrites;
+    for (int call = 0; call < kCalls; ++call) {
+        double start = Now();
+        document.WriteSprites(pagePath);
+        pageWrites.push_back(Now() - start);
+        start = Now();
+        CPageHistoryFile::Write(historyPath, document.CurrentHistory());
+        historyWrites.push_back(Now() - start);
+    }
+    const double pageWrite = Median(pageWrites);
+    const double historyWrite = Median(historyWrites);
+    std::printf("history_steps: %zu\n", document.CurrentHistory().UndoCount());
+    std::printf("page_file_write_ms: %.3f\n", pageWrite * 1e3);
+    std::printf("history_file_write_ms: %.3f\n", historyWrite * 1e3);
+    std::printf("history_vs_page_file_write: %.3f\n", historyWrite / pageWrite);
     return 0;
 }

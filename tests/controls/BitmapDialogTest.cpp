@@ -364,6 +364,31 @@ TEST(CentreOverParentTest, TheWindowGoesToTheMiddleOfTheAlbumAtItsOwnersTopLeft)
     }
 }
 
+// Minimised (closed from the taskbar, say), the owner's rectangle is the
+// icon's far off the screen: a window centred on it could never be seen.
+TEST(CentreOverParentTest, OverAMinimisedOwnerTheWindowGoesToTheMiddleOfTheScreen)
+{
+    COwnerWindow owner(0, 0, 1024, 768);
+    ::ShowWindow(owner.Get(), SW_SHOWMINNOACTIVE);
+    ASSERT_TRUE(::IsIconic(owner.Get()));
+    const struct {
+        const char* what;
+        SIZE window;
+    } cases[] = {{"a hint", {360, 360}}, {"the ending screen", {1024, 768}}};
+    for (const auto& c : cases) {
+        HWND window = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 5, 5, c.window.cx, c.window.cy, owner.Get(),
+                                        nullptr, ::GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(nullptr, window) << c.what;
+        CentreOverParent(window, 0);
+        RECT rect;
+        ::GetWindowRect(window, &rect);
+        const LONG x = (::GetSystemMetrics(SM_CXSCREEN) - c.window.cx) / 2;
+        const LONG y = (::GetSystemMetrics(SM_CYSCREEN) - c.window.cy) / 2;
+        EXPECT_EQ((RECT{x, y, x + c.window.cx, y + c.window.cy}), rect) << c.what;
+        ::DestroyWindow(window);
+    }
+}
+
 // Drives a modal dialog from a thread timer, which its modal loop
 // dispatches: each tick runs the next step with the dialog (or the message
 // box) that is up, and a dialog still up long after the last step is ended
@@ -560,6 +585,34 @@ TEST_F(BitmapDialogTest, TheEndingScreenCoversTheOwnerWithItsQuitButton)
     EXPECT_EQ(kEndingFace, seen.face);
     EXPECT_EQ(kEndingFace, seen.faceCorner);
     EXPECT_EQ(kQuitUp, seen.released);
+}
+
+// The ending screen of a close from the taskbar, a hint or a notice: the
+// owner comes back first, and the dialog stands over it where it can be
+// seen and answered.
+TEST_F(BitmapDialogTest, OverAMinimisedOwnerEitherDialogBringsTheOwnerBackAndStandsOverIt)
+{
+    for (const DialogKind& kind : kDialogKinds) {
+        ::ShowWindow(m_owner.Get(), SW_SHOWMINNOACTIVE);
+        ASSERT_TRUE(::IsIconic(m_owner.Get()));
+        Seen seen;
+        bool ownerIconic = true;
+        EXPECT_EQ(1, Show(kind.layout, kind.procedure, kind.face,
+                          Then(Look(seen), {[&](HWND dialog) {
+                                   ownerIconic = ::IsIconic(m_owner.Get()) != FALSE;
+                                   PostKey(dialog, VK_RETURN);
+                               }})))
+            << kind.face;
+        EXPECT_FALSE(ownerIconic) << kind.face;
+        RECT owner;
+        ::GetWindowRect(m_owner.Get(), &owner);
+        EXPECT_EQ((RECT{0, 0, 1024, 768}), owner) << kind.face;
+        const LONG width = seen.dialog.right - seen.dialog.left;
+        const LONG height = seen.dialog.bottom - seen.dialog.top;
+        EXPECT_EQ((RECT{(1024 - width) / 2, (768 - height) / 2, (1024 + width) / 2, (768 + height) / 2}), seen.dialog)
+            << kind.face;
+        ::ShowWindow(m_owner.Get(), SW_HIDE);
+    }
 }
 
 TEST_F(BitmapDialogTest, EnterAltOAndTheButtonCloseEitherDialogWithOne)

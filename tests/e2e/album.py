@@ -611,7 +611,7 @@ def assert_at_rest(copy, place=(400, 300)):
 # (0.13, 0.15 and 0.13 s as files) and stick and select (0.04 s each) share
 # a band; clear (0.42 s) has its own.
 SOUND_BANDS = {"clear": (0.32, 0.5), "flip": (0.08, 0.2), "peel": (0.08, 0.2), "remove": (0.08, 0.2),
-               "stick": (0.015, 0.075), "select": (0.015, 0.075)}
+               "stick": (0.015, 0.075), "select": (0.015, 0.075), "cant": (0.22, 0.31)}
 
 
 class SteadyRecording(sound.Recording):

@@ -205,6 +205,22 @@ def test_a_close_from_outside_waits_for_the_open_dialog_then_ends_normally(make_
     assert saved(copy, 1) == [Sticker(7, 300, 200)]
 
 
+def test_a_close_from_outside_while_minimised_brings_the_album_back_with_an_ending_screen_that_works(make_plakora):
+    # The taskbar's close of a minimised album, as the setup program's "open"
+    # box leads a parent to it.
+    copy = make_plakora()
+    started(copy, pages={1: [Sticker(7, 300, 200)]})
+    probe("minimise")
+    wait_until(lambda: probe_state()["iconic"] == 1, 10, what="the album to be minimised")
+    probe("close")
+    ending = wait_for_face(copy, "EndingScrnDialogBkg", name="ending-after-minimised.png")
+    assert ending["rect"] == (0, 0, 1024, 768)
+    assert probe_state()["iconic"] == 0
+    close_face(copy, "EndingScrnDialogBkg", how="click")
+    assert copy.wait_exit(30) == 0
+    assert saved(copy, 1) == [Sticker(7, 300, 200)]
+
+
 def test_a_close_from_outside_during_a_hint_lets_the_sticker_come_and_saves_it(make_plakora):
     copy = make_plakora()
     art = started(copy, hints=(0, 0, 1, 0))

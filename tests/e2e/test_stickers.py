@@ -13,7 +13,7 @@ from album import (IDM_CLEAR, IDM_FLIP, IDM_REMOVE, RELEASED, Ears, Sticker, ass
                    page_file, page_picture, page_shot, palette, pointer, same, saved, started, wait_for_file,
                    wait_for_page, wait_for_palette_look, wait_for_tool_look, warm_up)
 from album import open_album as open_album_of
-from plakora import Plakora
+from plakora import Plakora, xdotool
 
 FLIP, REMOVE, CLEAR = IDM_FLIP, IDM_REMOVE, IDM_CLEAR
 
@@ -206,6 +206,33 @@ def test_a_quick_click_on_the_palette_button_just_dragged_from_starts_a_carry_th
     assert copy.quit() == 0
 
 
+@pytest.mark.parametrize("presses", ["double click", "another button"])
+def test_a_second_press_on_the_palette_during_a_carry_keeps_the_sticker_in_hand_or_takes_the_other(make_plakora,
+                                                                                                    presses):
+    # Young children double-click everything; the second press used to stick
+    # the sticker at once, half hidden at the page's edge.
+    copy = make_plakora()
+    art = started(copy)
+    if presses == "double click":
+        copy.move(*palette(4))
+        xdotool("click", "--repeat", "2", "--delay", "80", "1")
+        wanted = 4
+    else:
+        copy.click(*palette(4), delay=0.05)
+        copy.click(*palette(6))
+        wanted = 6
+    time.sleep(0.5)
+    assert cursor_hidden(), "no sticker in hand"
+    for place in [(500, 350), (400, 300)]:
+        copy.move(*on_screen(*place))
+        wait_for_page(copy, art, 1, [centred(art, wanted, *place)], name="carried-after-second-press.png")
+    copy.click(*on_screen(400, 300))
+    assert_at_rest(copy)
+    copy.key("Next")
+    assert saved(copy, 1) == [centred(art, wanted, 400, 300)]
+    assert copy.quit() == 0
+
+
 # --- faults kept out ------------------------------------------------------------
 
 START_PAGE = [Sticker(7, 120, 300), Sticker(40, 560, 120, True)]
@@ -245,9 +272,10 @@ SEQUENCES = {
     "a palette carry then the flip key with its hint still to come": (
         lambda c, a: (carry(c), c.key("f"), close_face(c, "FlipStkrDialogBkg", how="Escape"),
                       c.click(*on_screen(700, 500))), one_more),
+    # The second button's sticker is taken instead of the first's.
     "two quick palette clicks then a click on the page": (
         lambda c, a: (c.click(*palette(0), delay=0.05), c.click(*palette(1)), c.move(*ON_PAGE),
-                      c.click(*ON_PAGE)), lambda count: None),
+                      c.click(*ON_PAGE)), one_more),
     "the flip key with its hint then a palette carry and a click": (
         lambda c, a: (c.key("f"), close_face(c, "FlipStkrDialogBkg", how="Return"), carry(c), c.click(*ON_PAGE)),
         one_more),

@@ -6,8 +6,9 @@ page, or let go off it."""
 import time
 
 from album import (Ears, Sticker, assert_at_rest, centred, close_face, cursor_hidden, no_dialog_comes, on_screen,
-                   opaque_point, options_file, palette, saved, wait_for_file, wait_for_page, wait_for_palette_look,
-                   warm_up)
+                   opaque_point, open_album, options_file, palette, saved, wait_for_file, wait_for_page,
+                   wait_for_palette_look, warm_up)
+from plakora import wait_until
 from album import RELEASED
 # The album opened on prepared files, and no mouse button left held after a
 # test.
@@ -191,3 +192,29 @@ def test_a_drag_onto_a_full_page_shows_the_notice_and_sticks_nothing(make_plakor
     assert_at_rest(copy, place=(650, 450))
     assert copy.quit() == 0
     assert saved(copy, 1) == full
+
+
+def test_a_page_cleared_and_a_sticker_removed_come_back_with_ctrl_z_after_a_restart(make_plakora):
+    # The broom, or "c" in a keyboard bash, then the day ends.
+    copy = make_plakora()
+    stickers = [Sticker(3, 200, 150), Sticker(30, 500, 300, True)]
+    art = started(copy, pages={1: stickers})
+    wait_for_page(copy, art, 1, stickers)
+    copy.key("c")
+    wait_for_page(copy, art, 1, [])
+    wait_until(lambda: saved(copy, 1) == [], 10, what="the cleared page saved")
+    assert copy.quit() == 0
+    assert copy.path("save2/page01.sav.undo").is_file()
+
+    copy.start()
+    open_album(copy, art)
+    wait_for_page(copy, art, 1, [], name="next-day-cleared.png")
+    with Ears() as ears:
+        copy.key("ctrl+z")
+        wait_for_page(copy, art, 1, stickers, name="next-day-undone.png")
+    ears.check("peel")
+    wait_until(lambda: saved(copy, 1) == stickers, 10, what="the page saved as it came back")
+    # And redone, as the same day.
+    copy.key("ctrl+y")
+    wait_for_page(copy, art, 1, [])
+    assert copy.quit() == 0

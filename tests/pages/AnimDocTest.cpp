@@ -1,10 +1,12 @@
 #include "pages/PageDocFixture.h"
 
 #include "files/SafeSave.h"
+#include "pages/PageHistoryFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -844,6 +846,139 @@ TEST_F(PageHistoryTest, AnUndoOrRedoDrawsAgainOnlyTheStickersItChangesWhereTheyW
         // Back to the three stickers for the next case.
         ASSERT_TRUE(m_doc.Undo()) << c.change;
     }
+}
+
+// The next day's album: a document of its own reading the same folder.
+class CNextDay
+{
+public:
+    CNextDay()
+    {
+        m_doc.SetView(&m_view);
+        m_doc.LoadPageContent(nullptr, BackgroundName(g_pageSelector.CurrentPage()), CornerPieceTable());
+        m_doc.LoadPage();
+    }
+    CAnimDoc m_doc;
+    StandInView m_view;
+};
+
+TEST_F(PageHistoryTest, AClearedPageAndARemovedStickerCanBeUndoneTheNextDay)
+{
+    CSprite* dog = nullptr;
+    Change([&] { dog = Add(kSticker0, 10, 10); });
+    Change([&] { Add(kSticker2, 20, 12, true); });
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    Change([&] {
+        dog = m_doc.GetSprites().HitTest(12, 12);
+        dog->Invalidate(dog->GetRect());
+        delete m_doc.GetSprites().Remove(dog);
+    });
+    Change([&] { m_doc.GetSprites().DeleteStickers(); });
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    ASSERT_TRUE(m_doc.Undo());
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    const std::vector<Sticker> shown = Stickers();
+    ASSERT_EQ(m_states[3], shown);
+
+    CNextDay next;
+    EXPECT_EQ(shown, Stickers(next.m_doc));
+    // The clear undone and then the removal; the clear can still be redone.
+    ASSERT_TRUE(next.m_doc.Undo());
+    EXPECT_EQ(m_states[2], Stickers(next.m_doc));
+    ASSERT_TRUE(next.m_doc.Undo());
+    EXPECT_EQ(m_states[1], Stickers(next.m_doc));
+    ASSERT_EQ(CAnimDoc::kRedone, next.m_doc.Redo(104));
+    ASSERT_EQ(CAnimDoc::kRedone, next.m_doc.Redo(104));
+    ASSERT_EQ(CAnimDoc::kRedone, next.m_doc.Redo(104));
+    EXPECT_EQ(m_states[4], Stickers(next.m_doc));
+}
+
+// Whatever became of the history file, the page is its page file's.
+TEST_F(PageHistoryTest, AMissingDamagedOrForeignHistoryFileMeansNoHistoryAndTheSamePage)
+{
+    Change([&] { Add(kSticker0, 10, 10); });
+    Change([&] { Add(kSticker3, 2, 2); });
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    const std::string historyPath = CPageHistoryFile::PathFor(PagePath(1));
+    const Bytes good = TempFolder::ReadBytes(historyPath);
+    ASSERT_FALSE(good.empty());
+    const Bytes page = TempFolder::ReadBytes(PagePath(1));
+
+    // The same steps, leading to another page than the file shows.
+    Bytes foreign = good;
+    {
+        CPageHistory other;
+        other.Record({});
+        other.Record({CStickerRecord{kSticker29, 1, 1, 11, 0}});
+        ASSERT_TRUE(CPageHistoryFile::Write(historyPath, other));
+        foreign = TempFolder::ReadBytes(historyPath);
+    }
+    const auto cut = [&good](size_t keep) { return Bytes(good.begin(), good.begin() + keep); };
+    const auto withInt = [&good](size_t at, int32_t value) {
+        Bytes bytes = good;
+        std::memcpy(&bytes[at], &value, sizeof value);
+        return bytes;
+    };
+    // After the tag (4 + 13 bytes) and the version: the current page's count,
+    // then its first record's sticker number.
+    const size_t current = 4 + 13 + 4;
+    Bytes trailing = good;
+    trailing.push_back(0);
+    const struct {
+        const char* what;
+        bool remove;
+        Bytes bytes;
+    } cases[] = {
+        {"missing", true, {}},
+        {"empty", false, {}},
+        {"cut in a record", false, cut(good.size() - 7)},
+        {"cut after the header", false, cut(current)},
+        {"a wrong tag", false, withInt(4, 0x21212121)},
+        {"a wrong version", false, withInt(4 + 13, 2)},
+        {"a negative count", false, withInt(current, -1)},
+        {"a count past any page", false, withInt(current, 1 << 30)},
+        {"a sticker no album has", false, withInt(current + 4, 100000)},
+        {"a byte past its end", false, trailing},
+        {"another page's history", false, foreign},
+    };
+    for (const auto& c : cases) {
+        if (c.remove)
+            ::DeleteFileA(historyPath.c_str());
+        else
+            TempFolder::WriteBytes(historyPath, c.bytes);
+        CNextDay next;
+        EXPECT_EQ(m_states.back(), Stickers(next.m_doc)) << c.what;
+        EXPECT_FALSE(next.m_doc.Undo()) << c.what;
+        EXPECT_EQ(m_states.back(), Stickers(next.m_doc)) << c.what;
+        EXPECT_EQ(page, TempFolder::ReadBytes(PagePath(1))) << c.what;
+    }
+    TempFolder::WriteBytes(historyPath, good);
+    CNextDay next;
+    ASSERT_TRUE(next.m_doc.Undo());
+    EXPECT_EQ(m_states[1], Stickers(next.m_doc));
+}
+
+TEST(PageHistoryFileTest, AHistoryReadsBackAsItWasWrittenWithinTheStepLimit)
+{
+    CPageHistory written;
+    for (int32_t i = 0; i < 55; ++i)
+        written.Record({CStickerRecord{kSticker0, i, 2 * i, 11, i % 2}});
+    written.Undo();
+    written.Undo();
+    TempFolder folder;
+    ASSERT_TRUE(CPageHistoryFile::Write(folder.PathOf("h.undo"), written));
+    CPageHistory read;
+    ASSERT_TRUE(CPageHistoryFile::Read(folder.PathOf("h.undo"), written.Current(), read));
+    ASSERT_EQ(written.UndoCount(), read.UndoCount());
+    ASSERT_EQ(2u, read.RedoCount());
+    for (size_t i = 0; i < written.UndoCount(); ++i)
+        EXPECT_TRUE(IsSamePage(written.UndoSteps()[i], read.UndoSteps()[i])) << i;
+    EXPECT_TRUE(IsSamePage(written.NextRedo(), read.NextRedo()));
+    EXPECT_TRUE(IsSamePage(written.Current(), read.Current()));
+    // Another page's history is left where it lies.
+    CPageHistory untouched;
+    EXPECT_FALSE(CPageHistoryFile::Read(folder.PathOf("h.undo"), {}, untouched));
+    EXPECT_FALSE(untouched.Knows());
 }
 
 TEST(AnimDocWithoutViewTest, ABackgroundWithNoViewDeletesTheSpritesAndIsRefused)

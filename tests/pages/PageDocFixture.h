@@ -108,10 +108,11 @@ protected:
     };
 
     // The stickers on the page, top first; corner pieces left out.
-    std::vector<Sticker> Stickers()
+    std::vector<Sticker> Stickers() { return Stickers(m_doc); }
+    static std::vector<Sticker> Stickers(CAnimDocBase& doc)
     {
         std::vector<Sticker> stickers;
-        CSpriteList& list = m_doc.GetSprites();
+        CSpriteList& list = doc.GetSprites();
         for (CSprite* s = list.Last(); s != nullptr; s = list.Previous()) {
             if (s->GetLayer() >= CSprite::kNewLayer)
                 stickers.insert(stickers.begin(), {s->GetNumber(), s->GetX(), s->GetY(), s->GetLayer(), s->IsFlipped()});

@@ -83,12 +83,42 @@ TEST_F(CheckFileTest, TheFirstMissingFileInCheckOrderIsNamedWithItsFullPath)
 
 TEST_F(CheckFileTest, AFileThatCannotBeOpenedForReadingCountsAsMissing)
 {
+    // Held open with no sharing, as a virus scanner or a copy under way
+    // holds it: it is there, but the album could not read its picture.
+    const auto heldOpen = [](const std::string& path) {
+        return ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const auto writtenWithoutSharing = [](const std::string& path) {
+        return ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
     // A folder by the file's name exists but cannot be opened as a file.
-    Remove("\\data2\\m0005.dat");
-    ASSERT_TRUE(::CreateDirectoryA((m_folder.Path() + "\\data2\\m0005.dat").c_str(), nullptr));
-    CCheckFile check(m_folder.Path());
-    EXPECT_TRUE(check.IsMissing());
-    EXPECT_EQ(m_folder.Path() + "\\data2\\m0005.dat", check.GetMissingPath());
+    const auto folderInItsPlace = [](const std::string& path) {
+        ::DeleteFileA(path.c_str());
+        return ::CreateDirectoryA(path.c_str(), nullptr) ? nullptr : INVALID_HANDLE_VALUE;
+    };
+    const struct {
+        const char* what;
+        const char* name;
+        HANDLE (*block)(const std::string&);
+    } cases[] = {
+        {"held open for reading with no sharing", "\\data2\\p0001.dat", +heldOpen},
+        {"open for writing with no sharing", "\\data2\\b0013.dat", +writtenWithoutSharing},
+        {"a folder in its place", "\\data2\\m0005.dat", +folderInItsPlace},
+    };
+    for (const auto& c : cases) {
+        const std::string path = m_folder.Path() + c.name;
+        const HANDLE held = c.block(path);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held) << c.what;
+        const CCheckFile check(m_folder.Path());
+        EXPECT_TRUE(check.IsMissing()) << c.what;
+        EXPECT_EQ(path, check.GetMissingPath()) << c.what;
+        if (held != nullptr)
+            ::CloseHandle(held);
+        else
+            ::RemoveDirectoryA(path.c_str());
+        TempFolder::WriteBytes(path, {});
+    }
+    EXPECT_FALSE(CCheckFile(m_folder.Path()).IsMissing());
 }
 
 TEST(FileListCheckTest, StopsAtTheFirstMissingNameAndKeepsItsPath)

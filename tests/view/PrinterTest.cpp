@@ -203,32 +203,32 @@ TEST_F(PrinterTest, EveryPathEndsTheDocumentItStartedAndDeletesEveryDeviceContex
         const char* what;
         bool hasDefault, confirm;
         int startDoc, startPage, endPage, endDoc;
+        bool noPrinter;  // the job found none: the caller's sound says it cannot
         std::vector<std::string> calls;
         std::vector<std::string> log;
     } cases[] = {
-        {"a confirmed job", true, true, 1, 1, 1, 1,
-         {"PrintDlg 0x500", "ResetDC dc1", "PrintDlg 0x10010C", "DeleteDC dc1", "StartDoc dc2 size 20", "StartPage dc2",
+        {"a confirmed job", true, true, 1, 1, 1, 1, false,
+         {"PrintDlg 0x580", "ResetDC dc1", "PrintDlg 0x10010C", "DeleteDC dc1", "StartDoc dc2 size 20", "StartPage dc2",
           "EndPage dc2", "EndDoc dc2", "DeleteDC dc2"},
          {"CPrinter::CPrinter: Printer Dialog", target}},
-        {"a cancelled dialog", true, false, 1, 1, 1, 1,
-         {"PrintDlg 0x500", "ResetDC dc1", "PrintDlg 0x10010C", "DeleteDC dc1"},
+        {"a cancelled dialog", true, false, 1, 1, 1, 1, false,
+         {"PrintDlg 0x580", "ResetDC dc1", "PrintDlg 0x10010C", "DeleteDC dc1"},
          {"CPrinter::CPrinter: Printer Dialog", "CPrinter::CPrinter: Unable to get a printer DC"}},
-        {"no default printer: the dialog without the preset", false, true, 1, 1, 1, 1,
-         {"PrintDlg 0x500", "PrintDlg 0x10010C", "StartDoc dc1 size 20", "StartPage dc1", "EndPage dc1", "EndDoc dc1",
-          "DeleteDC dc1"},
-         {"CPrinter::CPrinter: Printer Dialog", target}},
-        {"no printer at all", false, false, 1, 1, 1, 1, {"PrintDlg 0x500", "PrintDlg 0x10010C"},
-         {"CPrinter::CPrinter: Printer Dialog", "CPrinter::CPrinter: Unable to get a printer DC"}},
-        {"a failed StartDoc", true, true, 0, 1, 1, 1,
-         {"PrintDlg 0x500", "ResetDC dc1", "PrintDlg 0x10010C", "DeleteDC dc1", "StartDoc dc2 size 20", "EndDoc dc2",
+        // Asked without its warning box, a computer with no printer shows
+        // nothing at all: no box, and no print dialog with nothing to choose.
+        {"no printer", false, true, 1, 1, 1, 1, true, {"PrintDlg 0x580"},
+         {"CPrinter::CPrinter: Printer Dialog", "CPrinter::GetPrinterDC: no default printer",
+          "CPrinter::CPrinter: Unable to get a printer DC"}},
+        {"a failed StartDoc", true, true, 0, 1, 1, 1, false,
+         {"PrintDlg 0x580", "ResetDC dc1", "PrintDlg 0x10010C", "DeleteDC dc1", "StartDoc dc2 size 20", "EndDoc dc2",
           "DeleteDC dc2"},
          {"CPrinter::CPrinter: Printer Dialog", "CPrinter::CPrinter: StartDoc failed"}},
-        {"a failed StartPage", true, true, 1, -1, 1, 1,
-         {"PrintDlg 0x500", "ResetDC dc1", "PrintDlg 0x10010C", "DeleteDC dc1", "StartDoc dc2 size 20", "StartPage dc2",
+        {"a failed StartPage", true, true, 1, -1, 1, 1, false,
+         {"PrintDlg 0x580", "ResetDC dc1", "PrintDlg 0x10010C", "DeleteDC dc1", "StartDoc dc2 size 20", "StartPage dc2",
           "EndDoc dc2", "DeleteDC dc2"},
          {"CPrinter::CPrinter: Printer Dialog", "CPrinter::CPrinter: StartPage failed"}},
-        {"failed EndPage and EndDoc", true, true, 1, 1, 0, -1,
-         {"PrintDlg 0x500", "ResetDC dc1", "PrintDlg 0x10010C", "DeleteDC dc1", "StartDoc dc2 size 20", "StartPage dc2",
+        {"failed EndPage and EndDoc", true, true, 1, 1, 0, -1, false,
+         {"PrintDlg 0x580", "ResetDC dc1", "PrintDlg 0x10010C", "DeleteDC dc1", "StartDoc dc2 size 20", "StartPage dc2",
           "EndPage dc2", "EndDoc dc2", "DeleteDC dc2"},
          {"CPrinter::CPrinter: Printer Dialog", target, "CPrinter::CPrinter: EndPage failed",
           "CPrinter::CPrinter: EndDoc failed"}},
@@ -242,7 +242,10 @@ TEST_F(PrinterTest, EveryPathEndsTheDocumentItStartedAndDeletesEveryDeviceContex
         system.startPage = c.startPage;
         system.endPage = c.endPage;
         system.endDoc = c.endDoc;
-        { CPrinter job(nullptr, kJobName, m_view, system); }
+        {
+            const CPrinter job(nullptr, kJobName, m_view, system);
+            EXPECT_EQ(c.noPrinter, job.FoundNoPrinter()) << c.what;
+        }
         EXPECT_EQ(c.calls, system.calls) << c.what;
         EXPECT_EQ(c.log, PrinterLog()) << c.what;
         EXPECT_TRUE(system.liveDCs.empty()) << c.what;

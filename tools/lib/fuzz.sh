@@ -4,6 +4,7 @@
 
 PLAKORA_FUZZ_TARGETS=(page options archive packed_dib keyed_image midi)
 PLAKORA_FUZZ_TARGETS+=(dib_section)
+PLAKORA_FUZZ_TARGETS+=(history)
 PLAKORA_FUZZ_BUILD="$PLAKORA_BUILD/fuzz"
 PLAKORA_FUZZ_SOURCE="$PLAKORA_ROOT/tests/fuzz"
 

@@ -40,6 +40,18 @@
 //   window_probe resources  prints "gdi=N user=N memory=KB" for the process
 //                           of the program's main window (its GDI and USER
 //                           objects and its working set)
+//   window_probe windows    prints every visible top-level window of the
+//                           program's process but its main window, as
+//                           "CLASS: TITLE", one a line
+//   window_probe tablet     prints, for the main window and the page window,
+//                           "NAME property=0xP answer=0xA": the tablet
+//                           service's window property and the window's
+//                           answer to WM_TABLET_QUERYSYSTEMGESTURESTATUS
+//   window_probe touch X Y left|right
+//                           presses and releases that mouse button at the
+//                           screen point as Windows does for a finger: mouse
+//                           input carrying the touch signature in its extra
+//                           information
 //   window_probe mode       prints the display's current mode as
 //                           "WIDTH HEIGHT BITS"
 //   window_probe ending S   holds the program's single-instance mutex for S
@@ -58,6 +70,11 @@ namespace {
 
 const char kMainClassName[] = "PlakoraClass2";
 const char kCoverClassName[] = "PlakoraTestCover";
+const char kPageClassName[] = "ChildWindowTemplateClass";
+const char kTabletProperty[] = "MicrosoftTabletPenServiceProperty";
+const UINT kQuerySystemGestureStatus = 0x02CC;  // WM_TABLET_QUERYSYSTEMGESTURESTATUS
+// Mouse input made from a touch: the pen-or-touch signature and the touch bit.
+const ULONG_PTR kTouchSignature = 0xFF515780;
 // The program's class name and its instance suffix, as it names its mutex.
 const char kInstanceMutexName[] = "PlakoraClass2S-da53eb86-944c-4140-a41f-2de198e2a5a8";
 
@@ -120,6 +137,24 @@ BOOL CALLBACK PrintChildText(HWND child, LPARAM)
 HWND FindBox(const char* title)
 {
     return ::FindWindowA("#32770", title);
+}
+
+// Every visible top-level window of the main window's process but that one.
+BOOL CALLBACK PrintOwnWindow(HWND window, LPARAM lParam)
+{
+    const HWND main = reinterpret_cast<HWND>(lParam);
+    DWORD mainProcess = 0;
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(main, &mainProcess);
+    ::GetWindowThreadProcessId(window, &process);
+    if (window == main || process != mainProcess || !::IsWindowVisible(window))
+        return TRUE;
+    char className[64] = {};
+    char title[256] = {};
+    ::GetClassNameA(window, className, sizeof className);
+    ::GetWindowTextA(window, title, sizeof title);
+    std::printf("%s: %s\n", className, title);
+    return TRUE;
 }
 
 BOOL CALLBACK PrintChildRect(HWND child, LPARAM)
@@ -306,6 +341,52 @@ int main(int argc, char** argv)
         std::printf("gdi=%lu user=%lu memory=%lu\n", ::GetGuiResources(process, GR_GDIOBJECTS),
                     ::GetGuiResources(process, GR_USEROBJECTS), static_cast<unsigned long>(memory.WorkingSetSize / 1024));
         ::CloseHandle(process);
+        return 0;
+    }
+    if (std::strcmp(command, "windows") == 0) {
+        if (main == nullptr)
+            return 1;
+        ::EnumWindows(PrintOwnWindow, reinterpret_cast<LPARAM>(main));
+        return 0;
+    }
+    if (std::strcmp(command, "tablet") == 0) {
+        if (main == nullptr)
+            return 1;
+        const HWND page = ::FindWindowExA(main, nullptr, kPageClassName, nullptr);
+        const struct {
+            const char* name;
+            HWND window;
+        } windows[] = {{"main", main}, {"page", page}};
+        for (const auto& w : windows) {
+            if (w.window == nullptr)
+                continue;
+            DWORD_PTR answer = 0;
+            ::SendMessageTimeoutA(w.window, kQuerySystemGestureStatus, 0, 0, SMTO_NORMAL, 10000, &answer);
+            std::printf("%s property=0x%lx answer=0x%lx\n", w.name,
+                        static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(::GetPropA(w.window, kTabletProperty))),
+                        static_cast<unsigned long>(answer));
+        }
+        return 0;
+    }
+    if (std::strcmp(command, "touch") == 0 && argc > 4) {
+        const bool right = std::strcmp(argv[4], "right") == 0;
+        INPUT inputs[3] = {};
+        const LONG x = std::atoi(argv[2]) * 65535 / (::GetSystemMetrics(SM_CXSCREEN) - 1);
+        const LONG y = std::atoi(argv[3]) * 65535 / (::GetSystemMetrics(SM_CYSCREEN) - 1);
+        const DWORD down = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+        const DWORD up = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+        const DWORD flags[3] = {MOUSEEVENTF_MOVE, down, up};
+        for (int i = 0; i < 3; ++i) {
+            inputs[i].type = INPUT_MOUSE;
+            inputs[i].mi.dx = x;
+            inputs[i].mi.dy = y;
+            inputs[i].mi.dwFlags = flags[i] | MOUSEEVENTF_ABSOLUTE;
+            inputs[i].mi.dwExtraInfo = kTouchSignature;
+        }
+        // The press held a moment, as a finger's is.
+        ::SendInput(2, inputs, sizeof(INPUT));
+        ::Sleep(150);
+        ::SendInput(1, &inputs[2], sizeof(INPUT));
         return 0;
     }
     if (std::strcmp(command, "minimise") == 0) {

@@ -135,7 +135,8 @@ int main(int argc, char** argv)
     }
     const fs::path seeds = argv[1];
     const fs::path dist = argv[2];
-    for (const char* target : {"page", "options", "archive", "packed_dib", "keyed_image", "midi", "dib_section"})
+    for (const char* target :
+         {"page", "options", "archive", "packed_dib", "keyed_image", "midi", "dib_section", "history"})
         fs::create_directories(seeds / target);
     const fs::path scratch = seeds / "scratch.bin";
 
@@ -144,6 +145,23 @@ int main(int argc, char** argv)
         const Bytes page = Written(scratch, [count](COutArchive& a) { WritePageRecords(a, Page(count)); });
         WriteAll(seeds / "page" / ("page" + std::to_string(count) + ".sav"), page);
         archives.push_back(page);
+    }
+    // Histories as the album writes them: none yet, a few steps with one
+    // to redo, and the full fifty steps of full pages.
+    for (int steps : {0, 3, 51}) {
+        CPageHistory history;
+        history.Record(Page(0));
+        for (int i = 1; i <= steps; ++i) {
+            // Only the album's own sticker numbers.
+            CStickerRecords page = Page(steps > 10 ? 100 - (i % 2) : i);
+            for (CStickerRecord& record : page)
+                record.number %= 224;
+            history.Record(page);
+        }
+        if (steps > 0)
+            history.Undo();
+        const Bytes file = Written(scratch, [&history](COutArchive& a) { WriteHistoryRecords(a, history); });
+        WriteAll(seeds / "history" / ("history" + std::to_string(steps) + ".undo"), file);
     }
     for (int flags = 0; flags < 16; flags += 5) {
         g_flipHint = flags & 1;

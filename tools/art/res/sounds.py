@@ -1,4 +1,4 @@
-"""The six short sound effects, synthesised and written as 8-bit mono WAVE
+"""The seven short sound effects, synthesised and written as 8-bit mono WAVE
 files at 22,050 samples a second.
 
 Each sound is made from sines and filtered noise with a fixed seed, brought to
@@ -133,6 +133,22 @@ def select(count):
     return out
 
 
+def cant(count):
+    """A gentle "uh-oh": two soft round tones, the second a minor third lower,
+    for a button that cannot do its work here (a print with no printer)."""
+    out = []
+    phase = 0.0
+    half = count // 2
+    for n in range(count):
+        first = n < half
+        local = (n if first else n - half) / half
+        frequency = 523.25 if first else 440.0
+        phase += 2 * math.pi * frequency / RATE
+        envelope = min(1.0, local / 0.08) * (1.0 - local) ** 1.5
+        out.append((math.sin(phase) + 0.2 * math.sin(2 * phase)) * envelope)
+    return out
+
+
 # name, synthesis, length in samples
 SOUNDS = (
     ("ClearWAVE", clear, 9279),
@@ -141,6 +157,7 @@ SOUNDS = (
     ("RemoveWAVE", remove, 2810),
     ("StickWAVE", stick, 935),
     ("SelectWAVE", select, 980),
+    ("CantWAVE", cant, 6615),
 )
 
 

@@ -1,0 +1,88 @@
+// Prints what the start-up check of the required files costs, now that it
+// opens each of them, against looking only at each file's attributes as it
+// did before, over the same files in the same run: the median of several
+// rounds of each, and their ratio.
+//
+//   start_up_check_benchmark DIST
+//
+// DIST is a folder holding the program's data2 folder (build/dist).
+
+#include "PerCall.h"
+#include "pages/Catalogue.h"
+#include "support/CheckFile.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kRounds = 15;
+
+// The files the check walks, whole paths, lists first.
+std::vector<std::string> RequiredPaths(const std::string& folder)
+{
+    std::vector<std::string> paths;
+    const auto add = [&](const char* const* names, int count) {
+        for (int i = 0; i < count; ++i)
+            paths.push_back(folder + names[i]);
+    };
+    add(StickerImageNames(), kStickerCount);
+    add(BackgroundNames(), kPageCount);
+    add(ToolButtonFaceNames(), kToolButtonCount);
+    add(SetTabFaceNames(), kSetCount);
+    add(PaletteFaceNames(), kStickerCount);
+    for (ScreenPicture picture : {ScreenPicture::HorizontalBars, ScreenPicture::SideBars, ScreenPicture::TitlePicture,
+                                  ScreenPicture::TitleBackdrop, ScreenPicture::PageLabels})
+        paths.push_back(folder + ScreenPictureFace(picture)->fileName);
+    paths.push_back(folder + CornerPieceEntry(0)->fileName);
+    paths.push_back(folder + StartButtonFace()->fileName);
+    return paths;
+}
+
+template <typename Work>
+double MedianMs(Work work)
+{
+    std::vector<double> times;
+    for (int round = 0; round < kRounds; ++round) {
+        const double start = Now();
+        work();
+        times.push_back(1000.0 * (Now() - start));
+    }
+    return Median(times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: start_up_check_benchmark DIST\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const std::vector<std::string> paths = RequiredPaths(folder);
+    if (CCheckFile(folder).IsMissing()) {
+        std::fprintf(stderr, "%s lacks a required file: %s\n", folder.c_str(), CCheckFile(folder).GetMissingPath().c_str());
+        return 1;
+    }
+    // The two in turn, round by round, so that the machine's load falls on both.
+    std::vector<double> opened;
+    std::vector<double> attributes;
+    for (int round = 0; round < kRounds; ++round) {
+        opened.push_back(MedianMs([&] { CCheckFile check(folder); }));
+        attributes.push_back(MedianMs([&] {
+            for (const std::string& path : paths)
+                ::GetFileAttributesA(path.c_str());
+        }));
+    }
+    const double open = Median(opened);
+    const double look = Median(attributes);
+    std::printf("start_up_check_files: %u\n", static_cast<unsigned>(paths.size()));
+    std::printf("start_up_check_opening_ms: %.2f\n", open);
+    std::printf("start_up_check_attributes_only_ms: %.2f\n", look);
+    std::printf("start_up_check_opening_vs_attributes: %.2f x\n", look > 0 ? open / look : 0.0);
+    return 0;
+}
