@@ -210,10 +210,13 @@ void CMainHandler::OnClose(HWND hWnd)
     // The goodbye comes before anything is saved; the page is then saved
     // whatever screen the program is on, with what was in hand stuck or gone.
     g_pageHand.EndCarry(CPageHand::kInterrupted);
+    // Saved before the goodbye too: the ending screen may be left up.
+    g_pageDocument.SavePage();
     ShowBitmapDialog(hWnd, kEndingDialogLayout, QuitDialogProc, "EndingScrnDialogBkg");
     // A copy started from here on waits for this one's end, then opens.
     g_singleInstance.BeginEnding();
     g_pageDocument.SwitchPage(CAnimDoc::kSame);
+    g_pageDocument.RescueWaitingPages();
     MidiManager.CloseMIDI();
     g_albumScreen.FreePageWindow();
     // Gone from the screen at once, not two seconds later under Wine.
@@ -231,6 +234,7 @@ void CMainHandler::OnEndSession(BOOL asking)
     // Saved only: the page on the screen stays as it is, in case the end
     // of the session is called off.
     g_pageDocument.SavePage();
+    g_pageDocument.RescueWaitingPages();
     CInitialization().SaveOptions();
     if (!asking)
         MidiManager.CloseMIDI();

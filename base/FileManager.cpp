@@ -70,12 +70,12 @@ CFileManager::AlbumFolder CFileManager::ChooseAlbumFolder(const std::string& pro
         return {programFolder, programFolder + " cannot be written and the account has no application data folder, "
                                                "the album is kept in memory"};
     const std::string own = applicationData + "\\" + kAlbumFolderName;
-    if (!IsDirectory(own.c_str()))
-        CreateFolder(own.c_str());
+    MakeFolders(own);
     if (CanWriteIn(own))
         return {own, programFolder + " cannot be written, the album is kept in " + own};
     return {programFolder, "neither " + programFolder + " nor " + own + " can be written, the album is kept in memory"};
 }
+
 void CFileManager::SetProgramFolder()
 {
     // Ask for the size first: the folder may be longer than MAX_PATH.
@@ -99,14 +99,29 @@ bool CFileManager::IsDirectory(const char* path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool CFileManager::CreateFolder(const char* path)
+bool CFileManager::MakeFolders(const std::string& path)
 {
-    return ::CreateDirectoryA(path, nullptr) != FALSE;
+    if (path.empty())
+        return false;
+    // The levels that cannot be made: a drive ("C:"), or a share's server
+    // and name (\\server\share).
+    size_t from = 0;
+    if (path.size() >= 2 && path[1] == ':')
+        from = 3;
+    else if (path.compare(0, 2, "\\\\") == 0)
+        from = path.find_first_of("\\/", path.find_first_of("\\/", 2) + 1);
+    while (from != std::string::npos && from < path.size()) {
+        const size_t end = path.find_first_of("\\/", from);
+        const std::string level = path.substr(0, end);
+        if (end != from && !IsDirectory(level.c_str()))
+            ::CreateDirectoryA(level.c_str(), nullptr);
+        from = end == std::string::npos ? end : end + 1;
+    }
+    return IsDirectory(path.c_str());
 }
 
 void CFileManager::CheckForAndCreateDirectory(const char* name)
 {
-    if (!IsDirectory(name))
-        CreateFolder(name);
+    MakeFolders(name);
     WriteLog("CFileManager::CheckForAndCreateDirectory %s", name);
 }

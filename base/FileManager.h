@@ -51,7 +51,11 @@ public:
 
     // True when the path names an existing folder, not a file.
     static bool IsDirectory(const char* path);
-    static bool CreateFolder(const char* path);
+    // Makes every level of the folder's path that is missing, from the top
+    // down; true when the whole path is a folder afterwards. The one place
+    // that makes folders: the album's, its save folder when it has gone, the
+    // pictures' folder, a rescue place.
+    static bool MakeFolders(const std::string& path);
     // Makes the folder unless it is there already; the result is not looked
     // at: a save into a folder that could not be made fails on its own.
     static void CheckForAndCreateDirectory(const char* name);

@@ -55,6 +55,32 @@ TEST_F(FileManagerTest, AFileInTheWayIsNotReplaced)
     EXPECT_EQ((std::vector<unsigned char>{9}), TempFolder::ReadBytes(m_folder.PathOf("save2")));
 }
 
+TEST_F(FileManagerTest, EveryMissingLevelOfAPathIsMadeAndAFileInTheWayStopsIt)
+{
+    TempFolder::WriteBytes(m_folder.PathOf("file"), {9});
+    const struct {
+        std::string path;
+        bool made;
+    } cases[] = {
+        {"one", true},
+        {"two\\levels", true},
+        {"three\\more\\levels\\", true},
+        {m_folder.PathOf("absolute\\roaming\\Plakora 2\\save2"), true},
+        {m_folder.PathOf("one\\below an existing one"), true},
+        {"forward/slashes/too", true},
+        {"file\\below a file", false},
+        {"file", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.made, CFileManager::MakeFolders(c.path)) << c.path;
+        EXPECT_EQ(c.made, CFileManager::IsDirectory(c.path.c_str())) << c.path;
+    }
+    EXPECT_EQ((std::vector<unsigned char>{9}), TempFolder::ReadBytes(m_folder.PathOf("file")));
+    // The drive itself is there already.
+    EXPECT_TRUE(CFileManager::MakeFolders(m_folder.Path().substr(0, 3)));
+}
+
 TEST_F(FileManagerTest, TheAlbumIsKeptBesideTheProgramWhenItCanBeWrittenAndOtherwiseInTheAccountsFolder)
 {
     const std::string program = m_folder.PathOf("program");

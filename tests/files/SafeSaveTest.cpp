@@ -49,19 +49,23 @@ TEST_F(SafeSaveTest, AWriteThatFailsInTheMiddleLeavesTheOldFileWhole)
     EXPECT_FALSE(Exists(CSafeSave::TemporaryPathFor(Path("page.sav"))));
 }
 
-TEST_F(SafeSaveTest, AFolderThatWentIsMadeAgainButOnlyTheFilesOwn)
+TEST_F(SafeSaveTest, EveryLevelOfAFolderThatWentIsMadeAgain)
 {
-    // The save folder deleted while the program runs comes back at the next save.
+    // The save folder, or the whole album folder above it, deleted while
+    // the program runs comes back at the next save.
     CSafeSave::Write(Path("gone\\page.sav"), [](COutArchive& out) { out.WriteInt(1); });
     EXPECT_EQ((Bytes{1, 0, 0, 0}), TempFolder::ReadBytes(Path("gone\\page.sav")));
-    // Nothing further up is made: a missing drive or parent is a failure.
+    CSafeSave::Write(Path("album\\save2\\page.sav"), [](COutArchive& out) { out.WriteInt(2); });
+    EXPECT_EQ((Bytes{2, 0, 0, 0}), TempFolder::ReadBytes(Path("album\\save2\\page.sav")));
+    // A file where a level should be is a failure, and stays as it is.
+    TempFolder::WriteBytes(Path("file"), {7});
     try {
-        CSafeSave::Write(Path("nowhere\\deeper\\page.sav"), [](COutArchive& out) { out.WriteInt(1); });
+        CSafeSave::Write(Path("file\\deeper\\page.sav"), [](COutArchive& out) { out.WriteInt(1); });
         FAIL() << "no failure";
     } catch (const CArchiveError& e) {
         EXPECT_STREQ(kArchiveCannotOpen, e.what());
     }
-    EXPECT_FALSE(Exists(Path("nowhere")));
+    EXPECT_EQ((Bytes{7}), TempFolder::ReadBytes(Path("file")));
 }
 
 TEST_F(SafeSaveTest, KeepingTheEarlierGenerationKeepsWhatEachSaveReplaced)
