@@ -31,7 +31,6 @@ CMainHandler g_mainHandler;
 
 namespace {
 
-const char kSaveFolder[] = "save2";
 const char kMissingFileText[] = "A file (%s) needed for Plakora is missing.";
 // WM_KEYDOWN's flag for a key that was down already: its auto-repeat.
 const LPARAM kKeyWasDown = 1 << 30;
@@ -141,9 +140,9 @@ LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)
 
     // Beside the program the name stays relative, as it always was.
     if (g_albumFolder.empty() || g_albumFolder == g_programFolder)
-        CFileManager::CheckForAndCreateDirectory(kSaveFolder);
+        CFileManager::CheckForAndCreateDirectory(kSaveFolderName);
     else
-        CFileManager::CheckForAndCreateDirectory((g_albumFolder + "\\" + kSaveFolder).c_str());
+        CFileManager::CheckForAndCreateDirectory((g_albumFolder + "\\" + kSaveFolderName).c_str());
 
     WriteLog("WM_Create %s", "");
     const std::string programFolder = CFile::MakePath("");
