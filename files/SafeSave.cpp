@@ -256,7 +256,7 @@ std::string CSafeSave::KeepAsideCopy(const std::string& fullPath)
     std::string aside = stamped;
     const std::vector<std::string> before = KeptCopies(fullPath);
     if (!before.empty() && before.back().compare(0, stamped.size(), stamped) >= 0) {
-        const std::string newest = before.back();
+        const std::string& newest = before.back();
         const int number = newest.size() > stamped.size() + 1 ? std::atoi(newest.c_str() + stamped.size() + 1) : 1;
         aside = stamped + "-" + std::to_string(number + 1);
     }

@@ -11,6 +11,8 @@
 #include "pages/PageSelector.h"
 #include "base/Log.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -164,11 +166,8 @@ CAnimDoc::SaveResult CAnimDoc::SaveEveryPage(const CStickerRecords& current, boo
 
 bool CAnimDoc::AnythingWaits() const
 {
-    for (const PageFile& file : m_files) {
-        if (file.waiting)
-            return true;
-    }
-    return m_files[g_pageSelector.CurrentPage()].unread;
+    return std::any_of(std::begin(m_files), std::end(m_files), [](const PageFile& file) { return file.waiting; }) ||
+           m_files[g_pageSelector.CurrentPage()].unread;
 }
 
 void CAnimDoc::Wait(int32_t page, const CStickerRecords& records)

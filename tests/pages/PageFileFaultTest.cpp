@@ -32,7 +32,8 @@ public:
         char self[MAX_PATH] = {};
         ::GetModuleFileNameA(nullptr, self, MAX_PATH);
         std::string program = self;
-        program = program.substr(0, program.find_last_of('\\') + 1) + "hold_file.exe";
+        program.resize(program.find_last_of('\\') + 1);
+        program += "hold_file.exe";
         const std::string ready = path + ".held";
         ::DeleteFileA(ready.c_str());
         std::string command =
