@@ -235,6 +235,10 @@ CAnimDoc::SaveResult CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& 
     }
     if (file.waiting)
         WriteLog("CAnimDoc::SavePage: page %i is saved", static_cast<int>(page));
+    if (!file.rescued.empty()) {
+        ::DeleteFileA(file.rescued.c_str());
+        file.rescued.clear();
+    }
     file.waiting = false;
     file.known = true;
     file.records = records;
@@ -433,6 +437,7 @@ bool CAnimDoc::RescueWaitingPages()
             if (WritePageFile(path, m_files[page].waitingRecords, false)) {
                 WriteLog("CAnimDoc::RescueWaitingPages: page %i could not be saved in the album, it is kept as %s",
                          static_cast<int>(page), path.c_str());
+                m_files[page].rescued = path;
                 rescued = true;
                 break;
             }

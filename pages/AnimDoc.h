@@ -178,6 +178,9 @@ private:
         // The page's save failed: these records wait to be written.
         bool waiting = false;
         CStickerRecords waitingRecords;
+        // Where the page was rescued to this run (the end of the session
+        // was asked for, then called off): gone once the page is saved.
+        std::string rescued;
     };
     // Whether the page's file already holds these records.
     bool IsOnDisk(int32_t page, const CStickerRecords& records) const;

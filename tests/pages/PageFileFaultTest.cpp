@@ -282,6 +282,22 @@ TEST_F(PageFileFaultTest, ASaveThatFailsToTheEndIsRescuedAndTakenBackAtTheNextSt
                                ", the file it replaces is kept as " + CSafeSave::EarlierPathFor(PagePath(1))}));
 }
 
+TEST_F(PageFileFaultTest, APageRescuedAtAnEndOfSessionCalledOffGoesFromTheRescuePlaceOnceSaved)
+{
+    Open();
+    Add(kSticker0, 9, 9);
+    for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+        BlockName(CSafeSave::TemporaryPathFor(PagePath(1), index));
+    m_doc.SavePage();
+    ASSERT_TRUE(m_doc.RescueWaitingPages());
+    const std::string rescued = CPageRescue::PathIn(CPageRescue::Places(m_folder.Path())[0], PageFileName(1));
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(rescued.c_str()));
+    for (int index = 0; index < CSafeSave::kTemporaryNames; ++index)
+        TempFolder::RemoveTree(CSafeSave::TemporaryPathFor(PagePath(1), index));
+    EXPECT_EQ(CAnimDoc::kWritten, m_doc.SaveChangedPage());
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(rescued.c_str()));
+}
+
 TEST_F(PageFileFaultTest, ARescuedPageOlderThanItsFileIsLeftAlone)
 {
     const std::string rescued = CPageRescue::PathIn(CPageRescue::Places(m_folder.Path())[0], PageFileName(1));
