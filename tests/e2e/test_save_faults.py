@@ -17,7 +17,7 @@ import pytest
 
 from album import (PAGE_FILES, Art, Sticker, centred, on_screen, open_album, options_file, page_file, palette,
                    prepare, read_page, saved, started, stick, wait_for_page, wait_saved)
-from plakora import WINE_RUN, wait_for_dialog, wait_until
+from plakora import WINE_RUN, probe, wait_for_dialog, wait_until
 
 HOLD_FILE = os.environ.get("PLAKORA_HOLD_FILE",
                            str(Path(__file__).resolve().parents[2] / "build" / "tests" / "pages" / "hold_file.exe"))
@@ -204,4 +204,23 @@ def test_an_album_folder_unwritable_to_the_end_keeps_the_stickers_for_the_next_s
     assert saved(copy, 1) == made
     assert read_page(copy.read_bytes(PAGE_FILES[1] + ".old")) == made[:1]
     assert not list(rescue.glob("*/page01.sav"))
+    assert copy.quit() == 0
+
+
+def test_a_log_off_with_the_saves_failing_rescues_the_page_until_it_is_saved(make_plakora):
+    copy = make_plakora()
+    rescue = account_folder("Local") / "Plakora 2" / "Rescued pages"
+    shutil.rmtree(rescue, ignore_errors=True)
+    art = started(copy)
+    with immutable(copy.path("save2")):
+        stuck = stick(copy, art, 6, 400, 300)
+        wait_for_page(copy, art, 1, [stuck])
+        # Windows asks whether the session may end: the page cannot be
+        # saved in the album, so it goes to the rescue place.
+        assert probe("endsession") == "query=1"
+        assert [read_page(p.read_bytes()) for p in rescue.glob("*/page01.sav")] == [[stuck]]
+    # The end was called off and the album goes on; once its save comes
+    # through, the rescued copy has served and goes.
+    wait_saved(copy, 1, [stuck], timeout=15)
+    wait_until(lambda: not list(rescue.glob("*/page01.sav")), 10, what="the rescued copy to go")
     assert copy.quit() == 0
