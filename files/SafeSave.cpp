@@ -251,15 +251,19 @@ std::string CSafeSave::KeepAsideCopy(const std::string& fullPath)
                   now.wMinute, now.wSecond);
     // Never a name a copy had: a second copy in the same second takes a
     // number after the stamp, one more than the newest copy's, which is
-    // always among those kept.
+    // always among those kept; nor the name of any copy there is (a clock
+    // put back).
     const std::string stamped = fullPath + kKeptAsideMark + stamp;
-    std::string aside = stamped;
+    const auto named = [&stamped](int number) {
+        return number < 2 ? stamped : stamped + "-" + std::to_string(number);
+    };
     const std::vector<std::string> before = KeptCopies(fullPath);
-    if (!before.empty() && before.back().compare(0, stamped.size(), stamped) >= 0) {
-        const std::string& newest = before.back();
-        const int number = newest.size() > stamped.size() + 1 ? std::atoi(newest.c_str() + stamped.size() + 1) : 1;
-        aside = stamped + "-" + std::to_string(number + 1);
-    }
+    int number = 0;
+    if (!before.empty() && before.back().compare(0, stamped.size(), stamped) == 0)
+        number = before.back().size() > stamped.size() + 1 ? std::atoi(before.back().c_str() + stamped.size() + 1) + 1 : 2;
+    std::string aside = named(number);
+    while (::GetFileAttributesA(aside.c_str()) != INVALID_FILE_ATTRIBUTES)
+        aside = named(number = std::max(number, 1) + 1);
     if (!KeepAside(fullPath, aside))
         return std::string();
     std::vector<std::string> copies = KeptCopies(fullPath);
