@@ -17,6 +17,19 @@ namespace {
 
 const DWORD kIdleStepMs = 10;
 
+// Calls itself until the stack runs out. The volatile block on each frame
+// keeps the compiler from turning the recursion into a loop.
+__attribute__((noinline)) int OverflowTheStack(int depth)
+{
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    // Always true, though the compiler cannot know it: the recursion it
+    // would warn about is the fault asked for.
+    if (frame[0] != 0 || depth != 0)
+        return OverflowTheStack(depth + 1) + frame[0];
+    return 0;
+}
+
 // The test switch's failure comes here in the loop, outside every window
 // procedure: on 64-bit Windows an exception in a window procedure that the
 // kernel called back can be swallowed on its way out, and this one must
@@ -35,6 +48,9 @@ void MakeRequestedTestFault()
     }
     case kTestUncaughtException:
         throw std::runtime_error("the test switch's exception");
+    case kTestStackOverflow:
+        OverflowTheStack(1);
+        break;
     case kNoTestFault:
         break;
     }

@@ -26,7 +26,9 @@ const char kTrackChunk[] = "Error encountered when reading track chunk.";
 const int32_t kVariableLengthLimit = 0x7FFFFF;
 const uint32_t kDefaultTempo = 500000;
 
-bool IsMetaWithVariableLength(uint8_t type)
+// The meta types (sequence number, texts, sequencer-specific) whose length
+// faults are named as variable-length ones.
+bool IsNamedAsVariableLength(uint8_t type)
 {
     return type <= 6 || type == 127;
 }
@@ -230,17 +232,15 @@ MidiEventError ReadMidiEvent(const uint8_t*& cursor, const uint8_t* end, uint8_t
         event.status = *cursor++;
         if (event.status == kMetaEndOfTrack)
             return MidiEventError::kNone;
-        if (IsMetaWithVariableLength(event.status)) {
-            const int32_t length = ReadVariableLength(cursor, end);
-            if (length < 0)
-                return MidiEventError::kMetaVariableLength;
-            return TakePayload(cursor, end, static_cast<uint32_t>(length), event) ? MidiEventError::kNone
-                                                                                : MidiEventError::kMetaVariableData;
-        }
-        if (cursor == end)
-            return MidiEventError::kMetaLength;
-        const uint8_t length = *cursor++;
-        return TakePayload(cursor, end, length, event) ? MidiEventError::kNone : MidiEventError::kMetaData;
+        // Every meta length is a variable-length number, as in the standard
+        // file form; below 128 it is the single byte it always was.
+        const bool textLike = IsNamedAsVariableLength(event.status);
+        const int32_t length = ReadVariableLength(cursor, end);
+        if (length < 0)
+            return textLike ? MidiEventError::kMetaVariableLength : MidiEventError::kMetaLength;
+        if (!TakePayload(cursor, end, static_cast<uint32_t>(length), event))
+            return textLike ? MidiEventError::kMetaVariableData : MidiEventError::kMetaData;
+        return MidiEventError::kNone;
     }
 
     if (first == 0xF0 || first == 0xF7) {

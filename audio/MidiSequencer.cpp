@@ -3,6 +3,8 @@
 #include "base/Guard.h"
 #include "base/Log.h"
 
+#include <algorithm>
+
 namespace {
 
 const uint32_t kDefaultTempo = 500000;
@@ -200,6 +202,12 @@ bool MidiSequencer::Tick()
     return true;
 }
 
+bool MidiSequencer::LastsNoTime() const
+{
+    return std::all_of(m_song.tracks.begin(), m_song.tracks.end(),
+                       [](const MidiTrack& track) { return track.totalTicks == 0; });
+}
+
 bool MidiSequencer::AddDeltaTime(MidiTrack& track)
 {
     const uint8_t* const begin = track.data.data();
@@ -235,8 +243,14 @@ bool MidiSequencer::PlayNextEvent(MidiTrack& track)
             const uint32_t tempo = (static_cast<uint32_t>(event.payload[0]) << 16) |
                                    (static_cast<uint32_t>(event.payload[1]) << 8) | event.payload[2];
             // A tempo of 0 would make every tick infinitely long.
-            if (tempo != 0)
+            if (tempo != 0) {
+                // The countdown's overshoot is the part of this period after
+                // the change, counted at the old tempo: in this track it
+                // passes at the new one.
+                if (track.countdown < 0.0)
+                    track.countdown = track.countdown * m_song.tempo / tempo;
                 m_song.tempo = tempo;
+            }
         }
         break;
     case MidiEvent::kSysEx:
@@ -269,6 +283,14 @@ void MidiSequencer::RewindSong()
 
 bool MidiSequencer::RestartSong()
 {
+    // A song with nothing after tick 0 would be read again, and the port
+    // reset, in every tick: it is played once, and the music stops.
+    if (LastsNoTime()) {
+        WriteLog("MidiSequencer::Tick: The song lasts no time.");
+        m_port.Reset();
+        m_songOver = true;
+        return false;
+    }
     MidiSong song;
     if (std::optional<std::string> problem = LoadMidiFile(m_songPath, song)) {
         WriteLog("LoadMidiFile reports: %s\n", problem->c_str());

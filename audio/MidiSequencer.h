@@ -13,7 +13,8 @@
 // of the loaded song and sends each channel message to the output port as
 // soon as it is due. When the last track has ended, the tick reads the song
 // again from its file and starts it over, so the music loops for as long as
-// the timer runs; when that read fails the timer ends itself.
+// the timer runs; when that read fails, or the song lasts no time at all,
+// the timer ends itself.
 //
 // Locking: one mutex is held by a tick for the whole of its run and by every
 // operation that touches the song, the port or the timer state. Stopping
@@ -59,7 +60,10 @@ private:
     bool AddDeltaTime(MidiTrack& track);
     double TicksPerPeriod() const;
     void RewindSong();
+    // False when the song is not to loop: its file no longer loads, or it
+    // lasts no time.
     bool RestartSong();
+    bool LastsNoTime() const;
 
     mutable std::mutex m_lock;
     CMidiOutPort& m_port;

@@ -84,6 +84,9 @@ bool CDIBSection::ReadSection(CFileBase& file, HWND window)
     if (blockSize > BytesLeft(file))
         return Refuse("CDIBSection::ReadSection: Bad file read.");
     try {
+        // Room for the longest colour table, so that filling out a short
+        // one later moves nothing.
+        m_headerBlock.reserve(sizeof(BITMAPINFOHEADER) + FullColourTableBytes(8));
         m_headerBlock.assign(blockSize, 0);
     } catch (const std::bad_alloc&) {
         return Refuse("CDIBSection::ReadSection: Bad file read.");
@@ -104,8 +107,12 @@ bool CDIBSection::ReadSection(CFileBase& file, HWND window)
         return Refuse("CDIBSection::ReadSection: Not an uncompressed format.");
     if (!ComputeMetrics())
         return Refuse("CDIBSection::ReadSection: BITMAPINFOHEADER size problem.");
-    if (blockSize < sizeof(BITMAPINFOHEADER) + FullColourTableBytes(header.biBitCount))
-        return Refuse("CDIBSection::ReadSection: Colour table too short.");
+    // A picture of few colours may keep only the entries it uses; as the
+    // system now reads a full table, the rest is filled with black, which no
+    // pixel of a sound picture points at.
+    const DWORD fullBlockSize = sizeof(BITMAPINFOHEADER) + FullColourTableBytes(header.biBitCount);
+    if (blockSize < fullBlockSize)
+        m_headerBlock.resize(fullBlockSize, 0);
     if (m_byteSize > BytesLeft(file))
         return Refuse("CDIBSection::ReadSection: Bad bitmap image read.");
 

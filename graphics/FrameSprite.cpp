@@ -9,15 +9,19 @@ CFrameSprite::CFrameSprite(int32_t serial, int32_t number)
 
 CFrameSprite::~CFrameSprite() = default;
 
-RECT CFrameSprite::GetRect() const { return RECT{m_x, m_y, m_x + m_frameWidth, m_y + m_frameHeight}; }
+RECT CFrameSprite::GetRect() const
+{
+    return RECT{m_x, m_y, FarEdge(m_x, m_frameWidth), FarEdge(m_y, m_frameHeight)};
+}
 
 void CFrameSprite::Draw(CPackedDIB& destination, const RECT* clip)
 {
     RECT area = GetRect();
     if (!ClipToDestination(area, destination, clip))
         return;
-    const LONG sourceX = area.left + m_column * m_frameWidth - m_x;
-    const LONG sourceY = area.top + m_row * m_frameHeight - m_y;
+    // The area lies inside the rectangle, so its offsets from the corner fit.
+    const LONG sourceX = (area.left - m_x) + m_column * m_frameWidth;
+    const LONG sourceY = (area.top - m_y) + m_row * m_frameHeight;
     if (sourceX < 0 || sourceX > Width() || sourceY < 0 || sourceY > Height())
         return;
     CopyTo(destination, area.left, area.top, area.right - area.left, area.bottom - area.top, sourceX, sourceY, false);
@@ -25,7 +29,7 @@ void CFrameSprite::Draw(CPackedDIB& destination, const RECT* clip)
 
 bool CFrameSprite::HitTest(int32_t x, int32_t y)
 {
-    if (!(m_x < x && x < m_x + m_frameWidth && m_y < y && y < m_y + m_frameHeight))
+    if (!StrictlyInside(CFrameSprite::GetRect(), x, y))
         return false;
     DWORD value = 0;
     return GetPixel(x - m_x, y - m_y, value) && value != m_colourKey;

@@ -135,7 +135,7 @@ bool CSprite::HitTest(int32_t x, int32_t y)
 {
     // Strict on the left and top: the sprite's first column and row are
     // drawn but never hit.
-    if (!(m_x < x && x < m_x + Width() && m_y < y && y < m_y + Height()))
+    if (!StrictlyInside(RECT{m_x, m_y, FarEdge(m_x, Width()), FarEdge(m_y, Height())}, x, y))
         return false;
     DWORD value = 0;
     const bool read = m_bFlipped ? GetMirroredPixel(x - m_x, y - m_y, value) : GetPixel(x - m_x, y - m_y, value);

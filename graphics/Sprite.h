@@ -47,7 +47,7 @@ public:
     // Without virtual calls: a sprite is as wide and high as its pixels.
     RECT GetRect() const override
     {
-        return RECT{m_x, m_y, m_x + CPackedDIB::Width(), m_y + CPackedDIB::Height()};
+        return RECT{m_x, m_y, FarEdge(m_x, CPackedDIB::Width()), FarEdge(m_y, CPackedDIB::Height())};
     }
     virtual int32_t GetX() const;
     virtual int32_t GetY() const;
@@ -113,6 +113,21 @@ protected:
         if (clip != nullptr && !Intersect(area, *clip))
             return false;
         return Intersect(area, RECT{0, 0, destination.CPackedDIB::Width(), destination.CPackedDIB::Height()});
+    }
+
+    // Where an extent from a coordinate ends, held to the largest value a
+    // coordinate can have: a sprite at the far end of the range has a
+    // rectangle that still runs forwards.
+    static LONG FarEdge(int32_t from, LONG extent)
+    {
+        const int64_t end = int64_t{from} + extent;
+        return end > INT32_MAX ? INT32_MAX : static_cast<LONG>(end);
+    }
+    // Whether the point lies strictly inside the rectangle, compared without
+    // any sum; the point's offsets from the corner then fit in a coordinate.
+    static bool StrictlyInside(const RECT& rect, int32_t x, int32_t y)
+    {
+        return rect.left < x && x < rect.right && rect.top < y && y < rect.bottom;
     }
 
     int32_t m_x = 0;

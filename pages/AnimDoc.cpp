@@ -570,8 +570,9 @@ CSprite* CAnimDoc::AddStickerFromRecord(const CStickerRecord& record)
         return nullptr;
     }
     const POINT position = {record.x, record.y};
-    CSprite* sprite = AddSprite(imageName, record.number, &position);
-    // A picture that cannot be read now may be repaired: its record stays.
+    // A picture that cannot be read now may be repaired, and a place far off
+    // any screen may be what a later program wrote: either record stays.
+    CSprite* sprite = IsWithinReach(record) ? AddSprite(imageName, record.number, &position) : nullptr;
     if (sprite == nullptr)
         sprite = AddUnshownSticker(record.number, &position);
     sprite->SetFlip(record.flipped != 0);

@@ -70,3 +70,10 @@ void WritePageRecords(COutArchive& archive, const CStickerRecords& records)
     for (const CStickerRecord& record : records)
         WriteRecord(archive, record);
 }
+
+bool IsWithinReach(const CStickerRecord& record)
+{
+    const int32_t kNearest = -32768;
+    const int32_t kFarthest = 32767;
+    return record.x >= kNearest && record.x <= kFarthest && record.y >= kNearest && record.y <= kFarthest;
+}

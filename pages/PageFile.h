@@ -29,5 +29,10 @@ struct PageRecordsRead
 // CArchiveBadLength) before any record is read.
 PageRecordsRead ReadPageRecords(CInArchive& archive, const std::function<bool(const CStickerRecord&)>& take);
 
+// Whether a record's place is one a child could have given it: within what a
+// 16-bit coordinate holds, far beyond any screen. The album keeps a record
+// outside it, unshown, and writes it back unchanged.
+bool IsWithinReach(const CStickerRecord& record);
+
 // Writes the header and the records, bottom first, as the reader reads them.
 void WritePageRecords(COutArchive& archive, const CStickerRecords& records);

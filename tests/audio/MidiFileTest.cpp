@@ -214,6 +214,36 @@ TEST_F(MidiFileTest, AFaultInATrackIsNamedWithTheTrackAndTheBytesConsumed)
     }
 }
 
+// A meta event's length is a variable-length number whatever its type; one
+// below 128 is the single byte it always was.
+TEST_F(MidiFileTest, EveryMetaEventTakesAVariableLengthLength)
+{
+    auto meta = [](uint32_t delta, unsigned char type, size_t length) {
+        Bytes event = Event(delta, {0xFF, type});
+        Append(event, Vlq(static_cast<uint32_t>(length)));
+        Append(event, Bytes(length, 'a'));
+        return event;
+    };
+    const struct {
+        const char* what;
+        Bytes track;
+        int32_t totalTicks;
+    } cases[] = {
+        {"a 200-byte cue point", Events({meta(0, 0x07, 200), Event(100, {0x90, 0x3C, 0x40}), EndOfTrack()}), 100},
+        {"a 150-byte device name", Events({meta(0, 0x09, 150), EndOfTrack(30)}), 30},
+        {"a 127-byte marker", Events({meta(5, 0x06, 127), meta(5, 0x06, 0), EndOfTrack(7)}), 17},
+        {"a 128-byte sequencer-specific event", Events({meta(0, 0x7F, 128), EndOfTrack(1)}), 1},
+        {"a key signature of two bytes", Events({meta(0, 0x59, 2), EndOfTrack(480)}), 480},
+    };
+    for (const auto& c : cases) {
+        MidiSong song;
+        ASSERT_EQ(std::nullopt, Load(Song(0, 480, {c.track}), song)) << c.what;
+        EXPECT_EQ(c.totalTicks, song.tracks[0].totalTicks) << c.what;
+    }
+    EXPECT_EQ(std::optional<std::string>("Error encountered in file: Track 0 Offset 5: Length problem on meta-event."),
+              LoadTrack(Bytes{0x00, 0xFF, 0x58, 0x84, 0x80}));
+}
+
 TEST_F(MidiFileTest, TheTrackIndexInAMessageCountsFromZero)
 {
     EXPECT_EQ(std::optional<std::string>("Error encountered in file: Track 2 Offset 2: Incorrect first byte."),

@@ -191,11 +191,7 @@ inline bool CountChannelMessages(const std::vector<uint8_t>& data, size_t& count
                 return false;
             if (type == 0x2F)
                 return true;
-            uint8_t shortLength = 0;
-            const bool sized = (type <= 6 || type == 127) ? quantity(length) : byte(shortLength);
-            if (type > 6 && type != 127)
-                length = shortLength;
-            if (!sized || !skip(length))
+            if (!quantity(length) || !skip(length))
                 return false;
         } else if (first == 0xF0 || first == 0xF7) {
             if (!quantity(length) || !skip(length))

@@ -77,10 +77,10 @@ std::vector<Bytes> HandMadeSongs()
                                  EndOfTrack(480)});
     const Bytes drums = Events({Event(0, {0x99, 0x24, 0x7F}), Event(60, {0x24, 0x00}), Event(60, {0x26, 0x70}),
                                 Event(60, {0x89, 0x26, 0x00}), EndOfTrack(1260)});
-    // What only this reader's grammar allows: a one-byte length of 129 on a
-    // meta event outside the variable-length types, a tempo too short to
-    // hold one, and an end-of-track without its length byte.
-    Bytes oddities = Event(0, {0xFF, 0x21, 0x81});
+    // What only this reader's grammar allows, and a long event outside the
+    // texts: a 129-byte meta event of type 0x21, a tempo too short to hold
+    // one, and an end-of-track without its length byte.
+    Bytes oddities = Event(0, {0xFF, 0x21, 0x81, 0x01});
     Append(oddities, Bytes(129, 0x90));
     Append(oddities, Events({Event(0, {0x90, 0x3C, 0x40}), Event(30, {0xFF, 0x51, 0x01, 0x07}),
                              Event(30, {0x3C, 0x00}), Bytes{0x00, 0xFF, 0x2F}}));

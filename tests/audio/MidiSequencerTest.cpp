@@ -144,6 +144,20 @@ TEST_F(MidiSequencerTest, ATempoChangeCountsAtOnceEvenForTheLaterTracksOfTheSame
     EXPECT_EQ(expected, SentMessages(m_port));
 }
 
+// Within one period, what follows a tempo change in its own track passes at
+// the new tempo: a tick of a tenth of a millisecond, then one of ten.
+TEST_F(MidiSequencerTest, ATempoChangeInsideAPeriodTimesTheRestOfThatPeriodInItsOwnTrack)
+{
+    Play(Song(0, kOneTickPerMillisecond,
+              {Events({SetTempo(0, 50000), Event(0, {0x90, 0x3C, 0x40}), SetTempo(1, 5000000),
+                       Event(1, {0x90, 0x3E, 0x40}), EndOfTrack(1)})}));
+    Fire(20);
+
+    // The second note is due 0.1 + 10 ms into the song, in tick 12.
+    const std::vector<Sent> expected = {{ShortMessage(0x90, 0x3C, 0x40), 1}, {ShortMessage(0x90, 0x3E, 0x40), 12}};
+    EXPECT_EQ(expected, SentMessages(m_port));
+}
+
 TEST_F(MidiSequencerTest, TheSongIsReadAgainAndRestartsInTheTickOfItsLastEndOfTrack)
 {
     const std::string path = Write(Song(1, kOneTickPerMillisecond,
@@ -162,6 +176,62 @@ TEST_F(MidiSequencerTest, TheSongIsReadAgainAndRestartsInTheTickOfItsLastEndOfTr
     EXPECT_EQ(1052, resets[1].tick);
     const std::vector<Sent> expected = {
         {ShortMessage(0x90, 0x3C, 0x40), 1}, {ShortMessage(0x91, 0x40, 0x40), 6}, {ShortMessage(0x92, 0x43, 0x40), 1002}};
+    EXPECT_EQ(expected, SentMessages(m_port));
+}
+
+// A song whose every event stands at tick 0 would otherwise be read from its
+// file again, and the port reset, in every tick for as long as it plays.
+TEST_F(MidiSequencerTest, ASongThatLastsNoTimePlaysOnceAndThenStops)
+{
+    const Bytes onlyEndOfTrack = {0x4D, 0x54, 0x68, 0x64, 0x00, 0x00, 0x00, 0x06, 0x00, 0x00, 0x00, 0x01, 0x01,
+                                  0xE0, 0x4D, 0x54, 0x72, 0x6B, 0x00, 0x00, 0x00, 0x04, 0x00, 0xFF, 0x2F, 0x00};
+    const struct {
+        const char* what;
+        Bytes song;
+        size_t messages;
+    } cases[] = {
+        {"a single end-of-track", onlyEndOfTrack, 0},
+        {"tick-0 meta and system-exclusive events in two tracks",
+         Song(1, 480, {Events({SetTempo(0, 400000), Event(0, {0xFF, 0x03, 0x01, 'x'}), EndOfTrack()}),
+                       Events({Event(0, {0xF0, 0x02, 0x7E, 0xF7}), EndOfTrack()})}),
+         0},
+        {"a chord at tick 0", Song(0, 480, {Events({Event(0, {0x90, 0x3C, 0x40}), Event(0, {0x40, 0x40}), EndOfTrack()})}),
+         2},
+    };
+    for (const auto& c : cases) {
+        LogSwitch log;
+        m_port.Clear();
+        ::DeleteFileA(m_folder.PathOf("log.txt").c_str());
+        Play(c.song);
+        Fire(1000);
+
+        EXPECT_FALSE(m_timer.IsRunning()) << c.what;
+        EXPECT_EQ(c.messages, m_port.Count(CRecordingMidiPort::kShort)) << c.what;
+        // The one reset silences what the song left sounding.
+        EXPECT_EQ(1u, m_port.Count(CRecordingMidiPort::kReset)) << c.what;
+        const std::vector<std::string> lines = {"MidiSequencer::Tick: The song lasts no time."};
+        EXPECT_EQ(lines, testfiles::LogMessages(m_folder.PathOf("log.txt"))) << c.what;
+    }
+}
+
+TEST_F(MidiSequencerTest, ASongOfOneTickStillLoops)
+{
+    Play(Song(0, kOneTickPerMillisecond, {Events({Event(0, {0x90, 0x3C, 0x40}), EndOfTrack(1)})}));
+    Fire(100);
+
+    EXPECT_TRUE(m_timer.IsRunning());
+    EXPECT_EQ(50u, m_port.Count(CRecordingMidiPort::kShort));
+}
+
+TEST_F(MidiSequencerTest, AMetaEventLongerThan127BytesIsSkippedWhole)
+{
+    Bytes cuePoint = Event(0, {0xFF, 0x07});
+    Append(cuePoint, Vlq(200));
+    Append(cuePoint, Bytes(200, 'c'));
+    Play(Song(0, kOneTickPerMillisecond, {Events({cuePoint, Event(100, {0x90, 0x3C, 0x40}), EndOfTrack(50)})}));
+    Fire(120);
+
+    const std::vector<Sent> expected = {{ShortMessage(0x90, 0x3C, 0x40), 101}};
     EXPECT_EQ(expected, SentMessages(m_port));
 }
 

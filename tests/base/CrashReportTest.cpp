@@ -51,13 +51,14 @@ TEST(PathBesideTest, APathThatDoesNotFitLeavesNothingHalfWritten)
     EXPECT_EQ('x', out[0]);
 }
 
-TEST(TestFaultTest, OnlyTheSwitchsTwoValuesMakeARequestCount)
+TEST(TestFaultTest, OnlyTheSwitchsThreeValuesMakeARequestCount)
 {
     const struct {
         const char* value;
         TestFault fault;
-    } cases[] = {{"1", kTestAccessViolation}, {"throw", kTestUncaughtException}, {"0", kNoTestFault},
-                 {"", kNoTestFault},          {"yes", kNoTestFault},             {nullptr, kNoTestFault}};
+    } cases[] = {{"1", kTestAccessViolation}, {"throw", kTestUncaughtException}, {"stack", kTestStackOverflow},
+                 {"0", kNoTestFault},          {"", kNoTestFault},               {"yes", kNoTestFault},
+                 {"Stack", kNoTestFault},      {nullptr, kNoTestFault}};
     for (const auto& c : cases) {
         // The C runtime keeps its own copy of the environment.
         ::SetEnvironmentVariableA("PLAKORA_TEST_FAULT", c.value);

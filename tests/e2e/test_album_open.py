@@ -102,15 +102,16 @@ def test_silently_the_setup_and_the_uninstaller_wait_stop_with_their_code_and_ch
     before = what_is_installed(installed)
 
     began = time.monotonic()
-    # As the family ran it: it returns at once and its copy goes on.
-    assert installed.wine(installed.install_folder() / "Uninstall.exe", "/S").returncode == 0
-    assert uninstaller_copies(installed)
+    # As the uninstall entry gives it, as a copy run from elsewhere, and the
+    # setup program, all at once.
+    quiet = installed.start(installed.install_folder() / "Uninstall.exe", "/S")
     waiting = waiting_uninstaller(installed, tmp_path)
     setup = installed.start(SETUP, "/S", "/CurrentUser")
+    assert quiet.wait(timeout=60) == ALBUM_OPEN
     assert waiting.wait(timeout=60) == ALBUM_OPEN
     assert setup.wait(timeout=60) == ALBUM_OPEN
-    wait_until(lambda: not uninstaller_copies(installed), 60, what="the uninstaller's copy to end")
     assert time.monotonic() - began >= SILENT_WAIT - 1, "they gave up before the album had time to end"
+    assert not uninstaller_copies(installed)
 
     assert what_is_installed(installed) == before
     assert copy.running()
@@ -150,20 +151,28 @@ def test_by_hand_each_asks_the_parent_to_close_the_album_until_cancel_which_chan
     still_works(copy, art, [ON_THE_PAGE])
 
 
-def test_silently_the_uninstaller_goes_on_once_the_album_has_ended_and_keeps_the_album(installed, album, tmp_path):
+@pytest.mark.parametrize("form", ["as the uninstall entry gives it", "copied out of the folder"])
+def test_silently_the_uninstaller_goes_on_once_the_album_has_ended_and_keeps_the_album(
+        installed, album, tmp_path, form):
     copy, art = album
     kept = {name: copy.read_bytes(name) for name in [PAGE_FILES[1], "options2.dta"]}
-    waiting = waiting_uninstaller(installed, tmp_path)
+    if form == "copied out of the folder":
+        waiting = waiting_uninstaller(installed, tmp_path)
+    else:
+        waiting = installed.start(installed.install_folder() / "Uninstall.exe", "/S")
     time.sleep(2)
     assert waiting.poll() is None, "the uninstaller did not wait for the album"
     assert copy.quit() == 0
     assert waiting.wait(timeout=SILENT_WAIT + 30) == 0
+    # Uninstall.exe itself goes a moment after it has answered, once it has
+    # ended.
     installed.settle()
 
     folder = installed.install_folder()
     assert sorted(p.name for p in folder.iterdir()) == sorted(ALBUM)
     assert {name: copy.read_bytes(name) for name in kept} == kept
     assert installed.uninstall_entry() is None
+    installed.wine(SETUP, "/S", "/CurrentUser")
 
 
 @pytest.fixture

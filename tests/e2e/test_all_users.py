@@ -9,6 +9,7 @@ refused.
 The tests follow one another through one computer, as in test_install.py."""
 
 import contextlib
+import shutil
 import subprocess
 import time
 from pathlib import Path
@@ -87,27 +88,34 @@ def test_each_shortcut_is_every_accounts_and_starts_the_program_in_its_folder(in
     assert not installed.shortcuts()[where].exists()
 
 
-def test_in_a_folder_it_may_not_write_the_program_keeps_the_album_in_the_accounts_roaming_folder(installed):
-    shortcuts = installed.shortcuts(everyone=True)
-    with unwritable(installed.install_folder(everyone=True)):
-        copy = AccountPlakora(installed, shortcuts["start menu"]).start()
+def keeps_its_album_in_the_roaming_folder(prefix, shortcut, again_shortcut, at):
+    """Started from the shortcut with the program folder unwritable, the
+    program keeps a stuck sticker in the account's roaming folder, with its
+    options, and started again from the other shortcut shows it."""
+    with unwritable(prefix.install_folder(everyone=True)):
+        copy = AccountPlakora(prefix, shortcut).start()
         try:
             art = Art(copy)
             open_album(copy, art)
-            stuck = stick_first_sticker(copy, art, DOG, *STUCK_AT)
+            stuck = stick_first_sticker(copy, art, DOG, *at)
             copy.quit()
         finally:
             copy.stop()
         assert read_page((copy.album / "save2" / "page01.sav").read_bytes()) == [stuck]
         assert (copy.album / "options2.dta").is_file()
 
-        again = AccountPlakora(installed, shortcuts["desktop"]).start()
+        again = AccountPlakora(prefix, again_shortcut).start()
         try:
             open_album(again, art)
             wait_for_page(again, art, 1, [stuck])
             again.quit()
         finally:
             again.stop()
+
+
+def test_in_a_folder_it_may_not_write_the_program_keeps_the_album_in_the_accounts_roaming_folder(installed):
+    shortcuts = installed.shortcuts(everyone=True)
+    keeps_its_album_in_the_roaming_folder(installed, shortcuts["start menu"], shortcuts["desktop"], STUCK_AT)
 
 
 def test_the_uninstaller_for_everyone_asks_nothing_about_albums_removes_the_program_and_leaves_the_album(
@@ -125,7 +133,9 @@ def test_the_uninstaller_for_everyone_asks_nothing_about_albums_removes_the_prog
     try:
         page = wizard.wait_for(UNINSTALL_CAPTION, "Remove Plakora 2")
         texts = page.texts()
-        assert any(t.startswith("No child's album is touched: each account keeps its own") for t in texts), texts
+        assert any(t.startswith("No child's album is touched: each account keeps its own") and
+                   t.endswith("An album kept in this folder, by an account that could write it, stays here too.")
+                   for t in texts), texts
         assert not [c for c in page.controls() if c.visible and c.text.startswith("&Also remove")]
         time.sleep(1)
         xdotool("windowfocus", "--sync", page.window, check=False)
@@ -148,6 +158,24 @@ def test_the_uninstaller_for_everyone_asks_nothing_about_albums_removes_the_prog
     assert installed.uninstall_entry("HKLM") is None
     assert files_below(album) == kept
     assert Path("save2/page01.sav") in kept and Path("options2.dta") in kept
+
+
+def test_silently_the_uninstaller_for_everyone_keeps_an_album_kept_in_the_program_folder(installed):
+    installed.wine(SETUP, "/S", "/AllUsers")
+    folder = installed.install_folder(everyone=True)
+    # As an account that could write the folder left it.
+    (folder / "save2").mkdir()
+    (folder / "save2" / "page01.sav").write_bytes(b"\x08\0\0\0PLAKORA2")
+    (folder / "options2.dta").write_bytes(b"\x01\0\0\0")
+    kept = files_below(folder)
+    kept = {name: data for name, data in kept.items() if name.parts[0] in ("save2", "options2.dta")}
+
+    assert installed.wine(folder / "Uninstall.exe", "/S").returncode == 0
+    installed.settle()
+
+    assert files_below(folder) == kept
+    assert installed.uninstall_entry("HKLM") is None
+    shutil.rmtree(folder)
 
 
 def test_a_silent_install_for_everyone_goes_into_the_folder_given_and_is_updated_and_removed_there(installed):

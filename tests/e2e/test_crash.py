@@ -1,6 +1,7 @@
 """A failure past every guard, made on purpose through the test switch
 (PLAKORA_TEST_FAULT, then F12 on the album): a write through a null pointer
-in the message loop, or a C++ exception that nothing catches. The program
+in the message loop, a C++ exception that nothing catches, or a recursion
+that overflows the stack. The program
 ends at once, the display is in its own mode again and the pointer free,
 a minidump lies beside the log and the log says what happened, and what
 the child stuck before it is on the page at the next start. Without the
@@ -22,8 +23,14 @@ FAULT_KEY = "F12"
 FAULTS = {
     "1": "Crash: exception 0xC0000005 (writing 0x00000000)",
     "throw": "Crash: terminate: an exception nothing caught: the test switch's exception",
+    "stack": "Crash: exception 0xC00000FD at",
 }
 ACCESS_VIOLATION = 0xC0000005
+STACK_OVERFLOW = 0xC00000FD
+# A stack overflow leaves the failing thread nothing to report with: the
+# report thread writes it and ends the process, within a few seconds (about
+# 1.5 here), before the failing thread's own last resort at 8 s.
+STACK_REPORT_SECONDS = 6
 THREAD_LIST, MODULE_LIST, EXCEPTION = 3, 4, 6
 
 
@@ -85,7 +92,7 @@ def test_a_failure_gives_the_screen_back_leaves_a_dump_and_keeps_what_was_stuck(
     copy.move(*on_screen(420, 300))
     assert not pointer_free(copy), "the drag does not hold the pointer on the page"
     copy.key(FAULT_KEY, delay=0)
-    assert copy.wait_exit(30) != 0
+    assert copy.wait_exit(STACK_REPORT_SECONDS if fault == "stack" else 30) != 0
     xdotool("mouseup", 1, check=False)
 
     wait_until(lambda: probe_state()["found"] == 0, 10, what="the window to go with the program")
@@ -98,11 +105,13 @@ def test_a_failure_gives_the_screen_back_leaves_a_dump_and_keeps_what_was_stuck(
     assert dump.threads() >= 1
     modules = dump.modules()
     assert "plakora2.exe" in modules, sorted(modules)
-    if fault == "1":
-        # The write itself, in the program's own code, not in the report.
+    if fault in ("1", "stack"):
+        # The write or the call itself, in the program's own code, not in
+        # the report.
         code, address = dump.exception()
         base, size = modules["plakora2.exe"]
-        assert code == ACCESS_VIOLATION and base <= address < base + size, (hex(code), hex(address))
+        expected = ACCESS_VIOLATION if fault == "1" else STACK_OVERFLOW
+        assert code == expected and base <= address < base + size, (hex(code), hex(address))
     crash = [line for line in copy.log_messages() if line.startswith("Crash:")]
     assert len(crash) == 1 and crash[0].startswith(FAULTS[fault]) and crash[0].endswith(f"\\{DUMP}"), crash
 

@@ -24,7 +24,8 @@ from plakora import WINE_RUN, Plakora
 
 SETUP = Path(os.environ.get("PLAKORA_SETUP", Path(__file__).resolve().parents[2] / "build" / "Plakora2-setup.exe"))
 UNINSTALL_KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Plakora2"
-PROGRAM_FILES = ["Plakora2.exe", "Plakora2.mid", "Licences.txt", "data2", "Uninstall.exe"]
+PROGRAM_FILES = ["Plakora2.exe", "Plakora2.mid", "Licences.txt", "Guide for parents.txt", "data2", "Uninstall.exe",
+                 "Uninstall-steps.exe"]
 ALBUM = ["save2", "options2.dta"]
 DOG = 0
 STUCK_AT = (200, 150)
@@ -118,27 +119,31 @@ class Prefix:
         return self.user_folder() / "AppData" / "Local" / "Programs" / "Plakora 2"
 
     def shortcuts(self, everyone=False):
-        """Start menu and desktop, by name: the user's own, or those every
-        account shows."""
+        """Start menu and desktop, and the guide for parents in the Start
+        menu, by name: the user's own, or those every account shows."""
         if everyone:
-            return {
-                "start menu": Path(self.environment["WINEPREFIX"], "drive_c", "ProgramData", "Microsoft", "Windows",
-                                   "Start Menu", "Programs", "Plakora 2.lnk"),
-                "desktop": self.user_folder().parent / "Public" / "Desktop" / "Plakora 2.lnk",
-            }
-        return {
-            "start menu": self.roaming_folder() / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Plakora 2.lnk",
-            "desktop": self.user_folder() / "Desktop" / "Plakora 2.lnk",
-        }
+            menu = Path(self.environment["WINEPREFIX"], "drive_c", "ProgramData", "Microsoft", "Windows", "Start Menu",
+                        "Programs")
+            desktop = self.user_folder().parent / "Public" / "Desktop"
+        else:
+            menu = self.roaming_folder() / "Microsoft" / "Windows" / "Start Menu" / "Programs"
+            desktop = self.user_folder() / "Desktop"
+        return {"start menu": menu / "Plakora 2.lnk", "desktop": desktop / "Plakora 2.lnk",
+                "guide": menu / "Plakora 2 guide for parents.lnk"}
+
+    def registry_key(self, key):
+        """The values under a registry key by name, or None when there is no
+        key. A value may be empty."""
+        result = self.wine("reg", "query", key, check=False)
+        if result.returncode != 0:
+            return None
+        return {name: value for name, _, value in
+                re.findall(r"^[ \t]+(\S+)[ \t]+(REG_\w+)[ \t]*(.*?)[ \t]*\r?$", result.stdout, re.MULTILINE)}
 
     def uninstall_entry(self, root="HKCU"):
         """The values under the uninstall key of the user (HKCU) or the
         machine (HKLM), or None when there is no key."""
-        result = self.wine("reg", "query", rf"{root}\{UNINSTALL_KEY}", check=False)
-        if result.returncode != 0:
-            return None
-        return {name: value for name, _, value in
-                re.findall(r"^\s+(\S+)\s+(REG_\w+)\s*(.*?)\s*$", result.stdout, re.MULTILINE)}
+        return self.registry_key(rf"{root}\{UNINSTALL_KEY}")
 
 
 def read_shortcut(path):
@@ -233,6 +238,16 @@ def test_each_shortcut_points_at_the_program_starts_in_the_install_folder_and_sh
     assert installed.unix_path(link["working"]) == folder
     assert installed.unix_path(link["icon"]) == folder / "Plakora2.exe"
     assert link["icon_index"] == 0
+
+
+def test_the_start_menu_shows_the_guide_for_parents_installed_beside_the_program(installed):
+    link = read_shortcut(installed.shortcuts()["guide"])
+    folder = installed.install_folder()
+    assert installed.unix_path(link["target"]) == folder / "Guide for parents.txt"
+    guide = (folder / "Guide for parents.txt").read_text()
+    for subject in ["Ctrl+Z", "Ctrl+Y", "Ctrl+S", "Esc", "Where the album is kept", "Bringing a page back",
+                    "Uninstalling"]:
+        assert subject in guide, subject
 
 
 def test_the_uninstall_entry_is_the_users_own_with_name_version_publisher_icon_size_and_command(installed):

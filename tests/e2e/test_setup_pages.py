@@ -13,6 +13,7 @@ import pytest
 from PIL import Image
 
 from album import PAGE_FILES, Sticker, options_file, page_file
+from plakora import screenshot, wait_until
 from test_install import ALBUM, PROGRAM_FILES, SETUP, prefix  # noqa: F401
 from wizard import NEXT, picture_difference, wait_for, windows
 
@@ -167,3 +168,65 @@ def test_by_hand_the_box_removes_the_album_too_and_the_last_page_says_so(prefix,
     finish.press(NEXT)
     prefix.settle()
     assert not folder.exists()
+
+
+GUIDE_BOX = "Show the guide for parents"
+LEFT_ALBUM = ("A child's album is already on this computer, left by an earlier install just for you, in:\n{folder}\n"
+              "Just for me brings it back as it was left.")
+
+
+@pytest.fixture
+def album_left_behind(prefix):
+    """An install just for the user, removed silently: its album stays in its
+    folder, and nothing else of it is left."""
+    prefix.wine(SETUP, "/S", "/CurrentUser")
+    folder = prefix.install_folder()
+    album = make_album(folder)
+    prefix.wine(folder / "Uninstall.exe", "/S")
+    prefix.settle()
+    assert sorted(p.name for p in folder.iterdir()) == sorted(ALBUM)
+    assert prefix.uninstall_entry() is None
+    return folder, album
+
+
+def test_by_hand_over_an_album_left_behind_the_choice_is_just_for_me_and_says_where_the_album_is(
+        prefix, running, album_left_behind, tmp_path):
+    folder, album = album_left_behind
+    running(SETUP)
+    wait_for(SETUP_CAPTION, "Welcome to Plakora 2").press(NEXT)
+    wait_for(SETUP_CAPTION, "Credits and licences").press(NEXT)
+
+    # Wine's account is an administrator's, for whom the page would choose
+    # everyone, and the album would not be shown.
+    choice = wait_for(SETUP_CAPTION, "Who will use Plakora 2?")
+    assert choice.control("&Just for me").checked == 1
+    assert choice.control("&Everyone on this computer").checked == 0
+    assert LEFT_ALBUM.format(folder=prefix.windows_path(folder)) in choice.texts(), choice.texts()
+    screenshot(tmp_path / "who.png")
+    choice.press(NEXT)
+
+    wait_for(SETUP_CAPTION, "Choose Install Location").press(NEXT)
+    finish = wait_for(SETUP_CAPTION, "Plakora 2 is installed", timeout=60)
+    # It offers the guide for parents, which it installed, and shows it.
+    assert finish.control(GUIDE_BOX).checked == 0
+    finish.click(GUIDE_BOX)
+    finish.click("Start Plakora 2 now")
+    finish.press(NEXT)
+    wait_until(lambda: windows("Guide for parents.txt"), 30, what="the guide to be shown")
+    prefix.run("wineserver", "-k", check=False)
+    prefix.settle()
+    assert prefix.unix_path(prefix.uninstall_entry()["InstallLocation"]) == folder
+    assert (folder / "Guide for parents.txt").is_file()
+    assert {name: (folder / name).read_bytes() for name in album} == album
+    prefix.wine(folder / "Uninstall.exe", "/S")
+    prefix.settle()
+
+
+def test_silently_without_a_choice_an_album_left_behind_is_installed_over_just_for_me(prefix, album_left_behind):
+    folder, album = album_left_behind
+    prefix.wine(SETUP, "/S")
+    assert prefix.unix_path(prefix.uninstall_entry()["InstallLocation"]) == folder
+    assert prefix.uninstall_entry("HKLM") is None
+    assert {name: (folder / name).read_bytes() for name in album} == album
+    prefix.wine(folder / "Uninstall.exe", "/S")
+    prefix.settle()

@@ -49,6 +49,53 @@ TEST_F(DIBSectionTest, AnEightBitFileWithAFullColourTableIsReadWithItsHeaderBloc
     EXPECT_TRUE(LogLines().empty());
 }
 
+// An image of few colours keeps only the entries it uses, and says how many
+// in colours used; that count is set to 0 for the system all the same, so
+// the table is filled out to its full length.
+TEST_F(DIBSectionTest, AFileWithFewerColoursThanItsDepthHoldsIsReadAndDrawnInItsColours)
+{
+    const struct {
+        int bitCount;
+        DWORD entries;
+    } cases[] = {{8, 16}, {8, 1}, {4, 3}, {4, 0}, {1, 1}};
+    const LONG width = 7, height = 3;
+    for (const auto& c : cases) {
+        const DWORD stride = static_cast<DWORD>((c.bitCount * width + 31) / 32 * 4);
+        Bytes bytes = FileHeaders(width, height, c.bitCount, c.entries, stride * height);
+        PutLE(bytes, 46, c.entries, 4);
+        for (DWORD i = 0; i < c.entries; ++i) {
+            const DWORD value = PaletteColour(static_cast<int>(40 * i + 7));
+            bytes.insert(bytes.end(), {static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 8),
+                                       static_cast<unsigned char>(value), 0});
+        }
+        // Pixel (x, y) takes entry (x + y) % entries: only entries the table holds.
+        auto indexAt = [&](LONG x, LONG y) { return c.entries == 0 ? 0u : static_cast<DWORD>(x + y) % c.entries; };
+        for (LONG row = 0; row < height; ++row) {
+            Bytes line(stride, 0);
+            for (LONG x = 0; x < width; ++x) {
+                const int bit = x * c.bitCount;
+                line[static_cast<size_t>(bit / 8)] |=
+                    static_cast<unsigned char>(indexAt(x, height - 1 - row) << (8 - c.bitCount - bit % 8));
+            }
+            bytes.insert(bytes.end(), line.begin(), line.end());
+        }
+
+        CDIBSection image;
+        ASSERT_TRUE(Read(image, bytes)) << c.bitCount << " bits, " << c.entries << " entries";
+        EXPECT_EQ(0u, image.GetHeader()->biClrUsed);
+        CTestCanvas target(width, height);
+        ASSERT_TRUE(target.IsReady());
+        ASSERT_TRUE(image.Draw(target.Get(), POINT{0, 0}, nullptr));
+        for (LONG y = 0; y < height; ++y)
+            for (LONG x = 0; x < width; ++x) {
+                const DWORD expected = c.entries == 0 ? 0 : PaletteColour(static_cast<int>(40 * indexAt(x, y) + 7));
+                EXPECT_EQ(expected, target.At(x, y)) << c.bitCount << " bits, " << c.entries << " entries, " << x << ","
+                                                     << y;
+            }
+        EXPECT_TRUE(LogLines().empty()) << c.bitCount;
+    }
+}
+
 TEST_F(DIBSectionTest, DrawCellCopiesOnlyThatCellOfTheImageToThePoint)
 {
     const Cell cells[] = {{0, 0, 40, 30}, {40, 0, 40, 30}};
@@ -101,7 +148,6 @@ TEST_F(DIBSectionTest, AnEmptyImageDrawsNothing)
 TEST_F(DIBSectionTest, AFileThatCannotBeAFaceIsRefusedWithItsLogLines)
 {
     const Bytes good = PackedFile(4, 2, Pattern);
-    const Bytes goodEightBit = EightBitFile(4, 2);
     const std::string os2 = "CDIBSection::ComputeMetrics: Not a valid Windows bitmap -- probably an OS/2 bitmap";
     const std::string sizeProblem = "CDIBSection::ReadSection: BITMAPINFOHEADER size problem.";
     const struct {
@@ -129,9 +175,6 @@ TEST_F(DIBSectionTest, AFileThatCannotBeAFaceIsRefusedWithItsLogLines)
          {"CDIBSection::ComputeMetrics: Bad image size.", sizeProblem}},
         {"a size that overflows 32 bits", good, [](Bytes& b) { PutLE(b, 18, 0x10000, 4); PutLE(b, 22, 0x10000, 4); },
          {"CDIBSection::ComputeMetrics: Bad image size.", sizeProblem}},
-        {"8 bits with a colour table of 16 entries", goodEightBit,
-         [](Bytes& b) { PutLE(b, 10, 54 + 64, 4); b.erase(b.begin() + 54 + 64, b.begin() + 1078); },
-         {"CDIBSection::ReadSection: Colour table too short."}},
         {"the last pixel byte missing", good, [](Bytes& b) { b.pop_back(); },
          {"CDIBSection::ReadSection: Bad bitmap image read."}},
         {"more rows than the file holds", good, [](Bytes& b) { PutLE(b, 22, 300000, 4); },

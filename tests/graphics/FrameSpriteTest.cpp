@@ -110,6 +110,19 @@ TEST_F(FrameSpriteTest, TheRectangleIsOneFrameAtThePosition)
     EXPECT_EQ(588, rect.bottom);
 }
 
+TEST_F(FrameSpriteTest, AFrameNearTheEndOfTheCoordinateRangeStopsAtItsLargestValue)
+{
+    const LONG most = 2147483647;
+    const std::unique_ptr<CFrameSprite> sprite = GridSprite(8, 8, 2, 2);
+    sprite->MoveTo(most - 2, -most - 1);
+    const RECT rect = sprite->GetRect();
+    EXPECT_EQ(most - 2, rect.left);
+    EXPECT_EQ(most, rect.right);
+    EXPECT_EQ(-most + 3, rect.bottom);
+    EXPECT_TRUE(sprite->HitTest(most - 1, -most + 1));
+    EXPECT_FALSE(sprite->HitTest(-most - 1, most));
+}
+
 TEST_F(FrameSpriteTest, AFrameSpriteHitTestsAgainstFrameZerosPixelsWhicheverFrameItShows)
 {
     // Frame 0 is magenta at offset (1, 1) and frame 1 at offset (2, 2).

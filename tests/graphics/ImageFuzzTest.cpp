@@ -60,8 +60,16 @@ protected:
             return false;
         }
         EXPECT_FALSE(image.IsEmpty()) << what;
-        EXPECT_LE(14ull + image.GetHeaderBlockSize() + image.GetByteSize(), bytes.size()) << what;
-        EXPECT_GE(image.GetHeaderBlockSize(), 40u) << what;
+        // The pixels stand where the file header says, and the file holds
+        // them all; the header block may be longer than the file's when a
+        // short colour table was filled out, never shorter.
+        const unsigned long long pixelOffset = bytes[10] | (bytes[11] << 8) | (bytes[12] << 16) |
+                                               (static_cast<unsigned long long>(bytes[13]) << 24);
+        EXPECT_LE(pixelOffset + image.GetByteSize(), bytes.size()) << what;
+        EXPECT_GE(image.GetHeaderBlockSize(), pixelOffset - 14) << what;
+        const WORD bitCount = image.GetHeader()->biBitCount;
+        const DWORD fullTable = bitCount <= 8 ? 4u << bitCount : 0;
+        EXPECT_GE(image.GetHeaderBlockSize(), 40u + fullTable) << what;
         return true;
     }
 

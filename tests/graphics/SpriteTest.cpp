@@ -82,6 +82,36 @@ TEST_F(SpriteTest, HitTestReadsThePixelUnderThePointAndNeverTheFirstColumnOrRow)
     EXPECT_TRUE(LogLines().empty());
 }
 
+// Near the ends of the 32-bit range the far edges stop at the largest value
+// a coordinate holds, and no point's distance from the sprite overflows.
+TEST_F(SpriteTest, ASpriteAtTheEndsOfTheCoordinateRangeHasAnOrderedRectangleAndHitsOnlyItsOwnPixels)
+{
+    const LONG most = 2147483647;
+    const LONG least = -most - 1;
+    const struct {
+        LONG x, y;
+        RECT rect;
+        POINT inside;  // none when no point can hit
+        bool hits;
+    } cases[] = {
+        {most - 1, 5, {most - 1, 5, most, 9}, {0, 0}, false},
+        {3, most - 2, {3, most - 2, 7, most}, {5, most - 1}, true},
+        {least, least, {least, least, least + 4, least + 4}, {least + 2, least + 2}, true},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<CSprite> sprite = RedSprite(4, 4, c.x, c.y);
+        const RECT rect = sprite->GetRect();
+        EXPECT_TRUE(SameRect(c.rect, rect)) << c.x << "," << c.y << ": " << rect.left << "," << rect.top << ","
+                                            << rect.right << "," << rect.bottom;
+        if (c.hits)
+            EXPECT_TRUE(sprite->HitTest(c.inside.x, c.inside.y)) << c.x << "," << c.y;
+        for (const POINT away : {POINT{least, least}, POINT{most, most}, POINT{least, most}, POINT{0, 0}})
+            EXPECT_FALSE(sprite->HitTest(away.x, away.y)) << c.x << "," << c.y << " at " << away.x << "," << away.y;
+        CPackedDIB page(20, 20);
+        sprite->Draw(page, nullptr);
+    }
+}
+
 TEST_F(SpriteTest, AMagentaPixelNeverHitsWhateverTheFlags)
 {
     auto sprite = RedSprite(3, 3, 0, 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -498,6 +499,40 @@ TEST_F(AnimDocTest, AStickerWhosePictureCannotBeReadKeepsItsPlaceAndComesBackWhe
     EXPECT_EQ(1, repaired->GetNumber());
     EXPECT_TRUE(repaired->IsVisible());
     EXPECT_TRUE(repaired->IsFlipped());
+}
+
+// A record no child could have made, far beyond any screen, is kept as a
+// picture that cannot be read is: unshown, never hit, and written back as
+// it was read. One just inside the range is shown where it says.
+TEST_F(AnimDocTest, AStickerFarOffAnyScreenIsKeptUnshownAndWrittenBackAsItWas)
+{
+    const int32_t most = std::numeric_limits<int32_t>::max();
+    const int32_t least = std::numeric_limits<int32_t>::min();
+    const Bytes file = PageFile({{0, most - 1, 5, 16, 0},
+                                 {2, least, least, 15, 1},
+                                 {29, 32768, 0, 14, 0},
+                                 {0, 4, -32769, 13, 0},
+                                 {2, 32767, -32768, 12, 0},
+                                 {0, 3, 3, 11, 0}});
+    TempFolder::WriteBytes(PagePath(1), file);
+    BuildPage();
+    m_doc.LoadPage();
+
+    std::vector<std::pair<int32_t, bool>> shown;  // x and whether shown, top first
+    CSpriteList& list = m_doc.GetSprites();
+    for (CSprite* s = list.Last(); s != nullptr; s = list.Previous()) {
+        if (s->GetLayer() >= CSprite::kNewLayer)
+            shown.insert(shown.begin(), {s->GetX(), s->IsVisible()});
+    }
+    const std::vector<std::pair<int32_t, bool>> expected = {{3, true},     {32767, true},      {4, false},
+                                                            {32768, false}, {least, false}, {most - 1, false}};
+    EXPECT_EQ(expected, shown);
+    EXPECT_EQ(nullptr, list.HitTest(most, 6));
+    EXPECT_EQ(nullptr, list.HitTest(least + 1, least + 1));
+    ASSERT_NE(nullptr, list.HitTest(5, 5));
+
+    m_doc.SwitchPage(CAnimDoc::kSame);
+    EXPECT_EQ(file, TempFolder::ReadBytes(PagePath(1)));
 }
 
 // Once the album is open, the pictures of the other pages are read one file

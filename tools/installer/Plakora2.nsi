@@ -1,8 +1,11 @@
 ; The setup program for Plakora 2, built by makensis from the finished dist
 ; folder:
 ;   makensis -DDIST=<dist folder> -DICON=<Plakora2.ico> -DPICTURE=<164 x 314 BMP>
+;            -DMSI_UPGRADE_CODE=<GUID> -DUNINSTALL_FRONT=<Uninstall.exe>
 ;            -DOUTFILE=<setup.exe> Plakora2.nsi
-; (the picture from tools/art/make_setup_picture.py).
+; (the picture from tools/art/make_setup_picture.py, the upgrade code the
+; Windows Installer package's, which this setup refuses to install over,
+; the front the program Uninstall.nsi made).
 ; It installs in one of two ways, chosen on a page of its own or with a
 ; switch:
 ; - just for me: into the user's own programs folder, with the user's
@@ -13,7 +16,8 @@
 ;   permission is asked for. The program cannot write that folder, so each
 ;   account keeps its own album in its roaming folder, %APPDATA%\Plakora 2,
 ;   which neither the setup program nor the uninstaller ever touches.
-; One kind is never installed over the other.
+; One kind is never installed over the other, and neither over the Windows
+; Installer package (Plakora2.msi).
 ;
 ; Silently: /S /CurrentUser or /S /AllUsers, and /D=<folder> last for another
 ; folder. /S alone takes what the page would have chosen.
@@ -26,54 +30,29 @@
 Unicode true
 ; Quick to make on every build; the download stays small.
 SetCompressor /SOLID zlib
+; The files keep no time of their own in the setup, so that two builds of one
+; commit give the same bytes; installed, each has the time it was installed.
+SetDateSave off
 ; Just for me must never ask for an administrator: the setup starts with the
 ; user's own rights and starts a copy of itself with an administrator's only
 ; when everyone is chosen.
 RequestExecutionLevel user
 
-!ifndef DIST | ICON | PICTURE | OUTFILE
-    !error "DIST, ICON, PICTURE and OUTFILE must be given with -D"
+!ifndef DIST | ICON | PICTURE | OUTFILE | MSI_UPGRADE_CODE | UNINSTALL_FRONT
+    !error "DIST, ICON, PICTURE, MSI_UPGRADE_CODE, UNINSTALL_FRONT and OUTFILE must be given with -D"
 !endif
 
-!define PRODUCT "Plakora 2"
-!define VERSION "2.0"
-!define PUBLISHER "The Plakora 2 developers"
-!define EXE "Plakora2.exe"
-!define UNINSTALLER "Uninstall.exe"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Plakora2"
-
-; Exit codes of a setup or uninstall that is refused, for deployment tools.
-!define EXIT_REFUSED 2
-!define EXIT_NEEDS_ADMINISTRATOR 3
-!define EXIT_ALBUM_OPEN 4
-
-; The album's single-instance mutex, its main window's class name and suffix
-; joined (app/WinMain.cpp): there while a copy of the album runs in this
-; session, until its process has ended.
-!define ALBUM_MUTEX "PlakoraClass2S-da53eb86-944c-4140-a41f-2de198e2a5a8"
-; A silent run looks every half second, this many times: the album takes a
-; few seconds to end after its goodbye screen.
-!define ALBUM_WAIT_STEPS 30
-!define SYNCHRONIZE 0x00100000
-!define ERROR_ACCESS_DENIED 5
-
 !include MUI2.nsh
-!include FileFunc.nsh
-!include LogicLib.nsh
 !include nsDialogs.nsh
+!include Common.nsh
+
+!define GUIDE "Guide for parents.txt"
+!define GUIDE_SHORTCUT "${PRODUCT} guide for parents.lnk"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 BrandingText "${PRODUCT}, version ${VERSION}"
-
-VIProductVersion 2.0.0.0
-VIFileVersion 2.0.0.0
-VIAddVersionKey ProductName "${PRODUCT}"
-VIAddVersionKey ProductVersion "${VERSION}"
-VIAddVersionKey FileVersion "${VERSION}"
-VIAddVersionKey FileDescription "${PRODUCT} setup"
-VIAddVersionKey CompanyName "${PUBLISHER}"
-VIAddVersionKey LegalCopyright "${PUBLISHER}"
+!insertmacro VERSION_INFO "${PRODUCT} setup"
 
 ; 1 when installing or removing for everyone on this computer.
 Var AllUsers
@@ -89,6 +68,9 @@ Var Elevated
 Var FinishText
 Var ChoicePage.JustForMe
 Var ChoicePage.Everyone
+; The folder of an album that an earlier install just for this account left
+; behind when it was removed, or "".
+Var LeftAlbum
 ; The uninstaller's: where the album of this install is ("" for everyone or
 ; when none was made), 1 when it is beside the program, where the box can
 ; remove it, and 1 when the box was ticked.
@@ -112,6 +94,10 @@ Var UnFinishText
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Start ${PRODUCT} now"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartProgram
+!define MUI_FINISHPAGE_SHOWREADME ""
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Show the guide for parents"
+!define MUI_FINISHPAGE_SHOWREADME_FUNCTION ShowGuide
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenElevated
 !insertmacro MUI_PAGE_WELCOME
@@ -142,37 +128,6 @@ UninstPage custom un.RemovePage un.RemovePageLeave
 
 !insertmacro MUI_LANGUAGE "English"
 
-; Shown, and its code set, before the setup or uninstaller ends refused; in a
-; silent run only the code tells.
-!macro REFUSE CODE MESSAGE
-    MessageBox MB_OK|MB_ICONSTOP "${MESSAGE}" /SD IDOK
-    SetErrorLevel ${CODE}
-    Quit
-!macroend
-
-!macro READ_RIGHTS
-    ; Without elevation an administrator's account counts as a user's here.
-    UserInfo::GetAccountType
-    Pop $0
-    ${If} $0 == "Admin"
-        StrCpy $Administrator 1
-    ${Else}
-        StrCpy $Administrator 0
-    ${EndIf}
-!macroend
-
-; $0 is 1 when the command line has the switch, else 0.
-!macro HAS_SWITCH SWITCH
-    ${GetParameters} $0
-    ClearErrors
-    ${GetOptions} $0 "${SWITCH}" $0
-    ${If} ${Errors}
-        StrCpy $0 0
-    ${Else}
-        StrCpy $0 1
-    ${EndIf}
-!macroend
-
 ; Where shortcuts go and which registry root SHCTX names follow the kind.
 !macro USE_KIND
     ${If} $AllUsers = 1
@@ -182,42 +137,6 @@ UninstPage custom un.RemovePage un.RemovePageLeave
     ${EndIf}
 !macroend
 
-; The album's check, once for the setup program and once, with "un.", for
-; the uninstaller. WHAT ends the question put to the parent.
-!macro ALBUM_CHECK UN WHAT
-    ; $0 is 1 while a copy of the album runs in this session, else 0. A mutex
-    ; made by a process this one may not open is there all the same.
-    Function ${UN}IsAlbumOpen
-        System::Call 'kernel32::OpenMutexW(i ${SYNCHRONIZE}, i 0, w "${ALBUM_MUTEX}") i .r0 ?e'
-        Pop $1
-        ${If} $0 <> 0
-            System::Call 'kernel32::CloseHandle(i r0)'
-            StrCpy $0 1
-        ${ElseIf} $1 = ${ERROR_ACCESS_DENIED}
-            StrCpy $0 1
-        ${EndIf}
-    FunctionEnd
-
-    ; $0 is 0 once no album is open. By hand the parent is asked to close it
-    ; as often as they choose Retry; silently it is given a few seconds to
-    ; end. Otherwise $0 is 1, and nothing has been changed.
-    Function ${UN}WaitForAlbumToClose
-        StrCpy $2 0
-        Call ${UN}IsAlbumOpen
-        ${DoWhile} $0 = 1
-            ${If} ${Silent}
-                ${If} $2 >= ${ALBUM_WAIT_STEPS}
-                    Return
-                ${EndIf}
-                IntOp $2 $2 + 1
-                Sleep 500
-            ${ElseIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "${PRODUCT} is open on this computer. Close it first, so that it can be ${WHAT}, then choose Retry.$\r$\n$\r$\nTo close it: bring it up from the taskbar, press Alt+F4 (or its red door at the top left), then the waving hand at the bottom. It takes a few seconds to end." IDCANCEL`
-                Return
-            ${EndIf}
-            Call ${UN}IsAlbumOpen
-        ${Loop}
-    FunctionEnd
-!macroend
 !insertmacro ALBUM_CHECK "" "installed"
 !insertmacro ALBUM_CHECK "un." "removed"
 
@@ -233,8 +152,18 @@ Function .onInit
     !insertmacro HAS_SWITCH "/Elevated"
     StrCpy $Elevated $0
 
+    ; The Windows Installer package keeps its own records: it is there when
+    ; a product with its upgrade code is.
+    System::Call 'msi::MsiEnumRelatedProductsW(w "{${MSI_UPGRADE_CODE}}", i 0, i 0, w .r0) i .r1'
+    ${If} $1 = 0
+        !insertmacro REFUSE ${EXIT_REFUSED} "${PRODUCT} is already installed on this computer from its Windows Installer package (Plakora2.msi), for everyone.$\r$\n$\r$\nTo use this setup program instead, an administrator must first remove that one (Settings, Apps, or msiexec /x Plakora2.msi). Every child's album stays in their own account."
+    ${EndIf}
+
+    Call FindLeftAlbum
+
     ; A switch chooses; then the kind already installed, so installing again
-    ; goes where the albums are; then everyone when the setup runs as an
+    ; goes where the albums are; then just for me where an earlier install
+    ; just for me left its album; then everyone when the setup runs as an
     ; administrator, just for me when not.
     ${If} $R1 = 1
     ${AndIf} $R2 = 1
@@ -246,6 +175,8 @@ Function .onInit
     ${ElseIf} $MachineInstall != ""
         StrCpy $AllUsers 1
     ${ElseIf} $UserInstall != ""
+        StrCpy $AllUsers 0
+    ${ElseIf} $LeftAlbum != ""
         StrCpy $AllUsers 0
     ${Else}
         StrCpy $AllUsers $Administrator
@@ -271,6 +202,20 @@ Function .onInit
     ${If} $0 <> 0
         SetErrorLevel ${EXIT_ALBUM_OPEN}
         Quit
+    ${EndIf}
+FunctionEnd
+
+; An album in the usual folder of an install just for this account that is
+; no longer installed: its uninstaller keeps the album there, and installing
+; just for me into that folder again brings it back.
+Function FindLeftAlbum
+    StrCpy $LeftAlbum ""
+    ${If} $UserInstall == ""
+        StrCpy $0 "$LOCALAPPDATA\Programs\${PRODUCT}"
+        ${If} ${FileExists} "$0\save2\*.*"
+        ${OrIf} ${FileExists} "$0\options2.dta"
+            StrCpy $LeftAlbum $0
+        ${EndIf}
     ${EndIf}
 FunctionEnd
 
@@ -330,6 +275,12 @@ Function ChoicePage
     Pop $ChoicePage.Everyone
     ${NSD_CreateLabel} 12u 64u -12u 26u "Into Program Files, with shortcuts for every account; needs an administrator. Each account keeps an album of its own, in its own folder."
     Pop $0
+    ${If} $LeftAlbum != ""
+        ; A folder's name is shown as it is: an & in it is no shortcut key.
+        ${NSD_CreateLabel} 0 98u 100% 34u "A child's album is already on this computer, left by an earlier install just for you, in:$\r$\n$LeftAlbum$\r$\nJust for me brings it back as it was left."
+        Pop $0
+        ${NSD_AddStyle} $0 ${SS_NOPREFIX}
+    ${EndIf}
     ${If} $AllUsers = 1
         ${NSD_Check} $ChoicePage.Everyone
         ${NSD_SetFocus} $ChoicePage.Everyone
@@ -403,6 +354,7 @@ Section "-Program"
     File "${DIST}/${EXE}"
     File "${DIST}/Plakora2.mid"
     File "${DIST}/Licences.txt"
+    File "${DIST}/${GUIDE}"
     ; An older install's pictures go first; save2 and options2.dta are never touched.
     RMDir /r "$INSTDIR\data2"
     SetOutPath "$INSTDIR\data2"
@@ -411,9 +363,13 @@ Section "-Program"
     ; The program finds its data and its album from the folder it starts in:
     ; the shortcuts start it in the install folder.
     SetOutPath "$INSTDIR"
-    WriteUninstaller "$INSTDIR\${UNINSTALLER}"
+    ; The uninstall entries start the front, which starts this uninstaller
+    ; and, run silently, waits for it (Uninstall.nsi).
+    File "/oname=${UNINSTALLER}" "${UNINSTALL_FRONT}"
+    WriteUninstaller "$INSTDIR\${UNINSTALL_STEPS}"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0
     CreateShortcut "$DESKTOP\${PRODUCT}.lnk" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0
+    CreateShortcut "$SMPROGRAMS\${GUIDE_SHORTCUT}" "$INSTDIR\${GUIDE}"
 
     ; HKLM for everyone, HKCU just for me.
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -434,6 +390,16 @@ Section "-Program"
         StrCpy $FinishText "${PRODUCT} is installed for you, with a shortcut in the Start menu and on the desktop.$\r$\n$\r$\nThe child's album is kept in the program's folder,$\r$\n$INSTDIR"
     ${EndIf}
 SectionEnd
+
+; In the account's own text editor; where no program opens text files, in
+; Notepad.
+Function ShowGuide
+    ClearErrors
+    ExecShell "open" "$INSTDIR\${GUIDE}"
+    ${If} ${Errors}
+        Exec '"$WINDIR\notepad.exe" "$INSTDIR\${GUIDE}"'
+    ${EndIf}
+FunctionEnd
 
 Function StartProgram
     SetOutPath "$INSTDIR"
@@ -503,7 +469,7 @@ Function un.RemovePage
     ${If} $AllUsers = 1
         !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "For everyone on this computer. Every child's album stays."
         StrCpy $1 "${PRODUCT} will be removed for everyone on this computer: the program, its pictures and the shortcuts every account shows, from this folder:"
-        StrCpy $2 "No child's album is touched: each account keeps its own in its own folder,$\r$\n%APPDATA%\${PRODUCT}"
+        StrCpy $2 "No child's album is touched: each account keeps its own in its own folder,$\r$\n%APPDATA%\${PRODUCT}$\r$\nAn album kept in this folder, by an account that could write it, stays here too."
     ${ElseIf} $AlbumBeside = 1
         !insertmacro MUI_HEADER_TEXT "Remove ${PRODUCT}" "The child's album stays, unless you tick the box."
         StrCpy $1 "${PRODUCT} will be removed from this computer: the program, its pictures and your shortcuts, from this folder:"
@@ -559,6 +525,7 @@ Section "-un.Program"
     Delete "$INSTDIR\${EXE}"
     Delete "$INSTDIR\Plakora2.mid"
     Delete "$INSTDIR\Licences.txt"
+    Delete "$INSTDIR\${GUIDE}"
     Delete "$INSTDIR\log.txt"
     Delete "$INSTDIR\Plakora2.dmp"
     ; What saves stopped before they ended left beside the pages and the
@@ -568,8 +535,13 @@ Section "-un.Program"
     RMDir /r "$INSTDIR\data2"
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
     Delete "$DESKTOP\${PRODUCT}.lnk"
+    Delete "$SMPROGRAMS\${GUIDE_SHORTCUT}"
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+    ; Run silently, the front that waits for this uninstaller, and this
+    ; uninstaller itself, are still running from the folder here: the front
+    ; removes both, and then the folder, once this has ended.
     Delete "$INSTDIR\${UNINSTALLER}"
+    Delete "$INSTDIR\${UNINSTALL_STEPS}"
 SectionEnd
 
 ; Only when the parent ticked the box: never in a silent uninstall or one
@@ -587,7 +559,7 @@ Section "-un.Folder"
     RMDir "$INSTDIR"
 
     ${If} $AllUsers = 1
-        StrCpy $UnFinishText "${PRODUCT} has been removed for everyone on this computer.$\r$\n$\r$\nEvery child's album stays in their own account, in %APPDATA%\${PRODUCT}: installing ${PRODUCT} for everyone again brings each one back."
+        StrCpy $UnFinishText "${PRODUCT} has been removed for everyone on this computer.$\r$\n$\r$\nEvery child's album stays in their own account, in %APPDATA%\${PRODUCT}: installing ${PRODUCT} for everyone again brings each one back. An album kept in its folder, by an account that could write it, stays there too."
     ${ElseIf} $RemoveAlbum = 1
         StrCpy $UnFinishText "${PRODUCT} and the child's album have been removed from this computer."
     ${ElseIf} $AlbumBeside = 1

@@ -3,6 +3,7 @@
 # first inputs and how one target is run. Sourced by tools/fuzz.
 
 PLAKORA_FUZZ_TARGETS=(page options archive packed_dib keyed_image midi)
+PLAKORA_FUZZ_TARGETS+=(dib_section)
 PLAKORA_FUZZ_BUILD="$PLAKORA_BUILD/fuzz"
 PLAKORA_FUZZ_SOURCE="$PLAKORA_ROOT/tests/fuzz"
 
@@ -21,7 +22,17 @@ plakora_fuzz_build() {
 plakora_fuzz_dictionary() {
     case "$1" in
         packed_dib | keyed_image) echo "$PLAKORA_FUZZ_SOURCE/dict/image.dict" ;;
+        dib_section) echo "$PLAKORA_FUZZ_SOURCE/dict/image.dict" ;;
         *) echo "$PLAKORA_FUZZ_SOURCE/dict/$1.dict" ;;
+    esac
+}
+
+# The longest input a target is given. The keyed-image target's work grows
+# with every pixel; its seeds are cropped stickers a few kilobytes long.
+plakora_fuzz_max_len() {
+    case "$1" in
+        keyed_image) echo 8192 ;;
+        *) echo 65536 ;;
     esac
 }
 
@@ -40,7 +51,7 @@ plakora_fuzz_known() {
 plakora_fuzz_run() {
     local target=$1 seconds=$2 corpus=$3 artifacts=$4 log=$5
     mkdir -p "$corpus" "$artifacts" "$PLAKORA_FUZZ_SOURCE/regressions/$target"
-    "$PLAKORA_FUZZ_BUILD/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+    "$PLAKORA_FUZZ_BUILD/fuzz_$target" -max_total_time="$seconds" -max_len="$(plakora_fuzz_max_len "$target")" -timeout=10 \
         -rss_limit_mb=2048 -print_final_stats=1 -dict="$(plakora_fuzz_dictionary "$target")" \
         -artifact_prefix="$artifacts/" "$corpus" "$PLAKORA_FUZZ_BUILD/seeds/$target" \
         "$PLAKORA_FUZZ_SOURCE/regressions/$target" >"$log" 2>&1
@@ -110,5 +121,6 @@ plakora_fuzz_reader() {
         packed_dib) echo "$PLAKORA_ROOT/graphics/PackedDIB.cpp" ;;
         keyed_image) echo "$PLAKORA_ROOT/graphics/KeyedImage.cpp" ;;
         midi) echo "$PLAKORA_ROOT/audio/MidiFile.cpp" ;;
+        dib_section) echo "$PLAKORA_ROOT/graphics/DIBSection.cpp" ;;
     esac
 }

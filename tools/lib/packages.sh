@@ -7,8 +7,8 @@ PLAKORA_PACKAGES=(
     cmake make
     # the second compiler and clang-tidy, which check the code (tests/code)
     clang lld clang-tidy
-    # the per-user setup program
-    nsis
+    # the setup program, and the Windows Installer package (wixl, from msitools)
+    nsis wixl
     # running under Wine on a virtual display
     wine wine32:i386 xvfb
     # driving the program and looking at it

@@ -60,3 +60,42 @@ typedef struct tagBITMAPINFOHEADER
 
 static_assert(sizeof(BITMAPFILEHEADER) == 14, "the file header is 14 bytes in the file");
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "the info header is 40 bytes in the file");
+
+// The GDI calls the face pictures' reader makes, with the types they take.
+// GdiStandIn.cpp (tests/fuzz/targets) does what the system would with the
+// memory handed to them, so the sanitizers see every byte it reads.
+struct HWND__;
+struct HDC__;
+struct HBITMAP__;
+typedef HWND__* HWND;
+typedef HDC__* HDC;
+typedef HBITMAP__* HBITMAP;
+typedef void* HGDIOBJ;
+
+typedef struct tagRGBQUAD
+{
+    BYTE rgbBlue;
+    BYTE rgbGreen;
+    BYTE rgbRed;
+    BYTE rgbReserved;
+} RGBQUAD;
+
+typedef struct tagBITMAPINFO
+{
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+} BITMAPINFO;
+
+#define DIB_RGB_COLORS 0
+#define SRCCOPY 0x00CC0020
+#define COLORONCOLOR 3
+
+HDC GetDC(HWND window);
+int ReleaseDC(HWND window, HDC dc);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+BOOL DeleteObject(HGDIOBJ object);
+HDC CreateCompatibleDC(HDC dc);
+BOOL DeleteDC(HDC dc);
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+int SetStretchBltMode(HDC dc, int mode);
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);

@@ -30,6 +30,30 @@ void Compare(const CKeyedImage& keyed, const CPackedDIB& image, LONG destX, LONG
         __builtin_trap();
 }
 
+// How many pixels of the whole, and of each edge, are checked at most.
+const int64_t kPixelsChecked = 256;
+const int64_t kEdgePixelsChecked = 32;
+
+// Calls visit for 0 to count - 1, or for about `most` of them evenly spread
+// and the last one.
+template <typename Visit>
+void ForSpread(int64_t count, int64_t most, Visit visit)
+{
+    const int64_t step = count <= most ? 1 : count / most;
+    for (int64_t at = 0; at < count; at += step)
+        visit(at);
+    if (count > 0 && (count - 1) % step != 0)
+        visit(count - 1);
+}
+
+void CheckPixel(const CKeyedImage& keyed, const CPackedDIB& image, LONG x, LONG y)
+{
+    DWORD kept = 0, plain = 0, mirrored = 0;
+    if (!keyed.GetPixel(x, y, false, kept) || !image.GetPixel(x, y, plain) || kept != plain ||
+        !keyed.GetPixel(x, y, true, kept) || !image.GetMirroredPixel(x, y, mirrored) || kept != mirrored)
+        __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -55,14 +79,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Compare(*keyed, image, p[0], p[1], p[2], p[3], true);
         }
     }
-    for (LONG y = 0; y < image.Height(); ++y) {
-        for (LONG x = 0; x < image.Width(); ++x) {
-            DWORD kept = 0, plain = 0, mirrored = 0;
-            if (!keyed->GetPixel(x, y, false, kept) || !image.GetPixel(x, y, plain) || kept != plain ||
-                !keyed->GetPixel(x, y, true, kept) || !image.GetMirroredPixel(x, y, mirrored) || kept != mirrored)
-                __builtin_trap();
-        }
-    }
+    // Pixel by pixel: every pixel of a small image; of a large one an even
+    // spread over the whole and along each edge, ending on the last pixel.
+    // Reading each of its thousands of pixels four times made this target
+    // far slower than the others, while the copies above compare whole rows.
+    const LONG width = image.Width();
+    const LONG height = image.Height();
+    ForSpread(int64_t{width} * height, kPixelsChecked, [&](int64_t at) {
+        CheckPixel(*keyed, image, static_cast<LONG>(at % width), static_cast<LONG>(at / width));
+    });
+    ForSpread(width, kEdgePixelsChecked, [&](int64_t x) {
+        CheckPixel(*keyed, image, static_cast<LONG>(x), 0);
+        CheckPixel(*keyed, image, static_cast<LONG>(x), height - 1);
+    });
+    ForSpread(height, kEdgePixelsChecked, [&](int64_t y) {
+        CheckPixel(*keyed, image, 0, static_cast<LONG>(y));
+        CheckPixel(*keyed, image, width - 1, static_cast<LONG>(y));
+    });
     CKeyedImage::Use(CKeyedImage::Widest());
     return 0;
 }
