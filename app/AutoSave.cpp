@@ -2,22 +2,52 @@
 
 #include "app/PageObjects.h"
 #include "app/ShellState.h"
+#include "base/Guard.h"
 #include "base/ModalScope.h"
 #include "controls/KeyPress.h"
 #include "pages/SaveSchedule.h"
 
+#include <mmsystem.h>
+
 namespace {
 
-// While a due save waits for the hand or a dialog, the loop looks again this
-// often; each of those ends with a message anyway.
+// While a due save waits for a key's look, the loop looks again this often;
+// the look ends with a message anyway.
 const DWORD kBlockedRetryMs = 100;
+// How often a dialog's loop looks for a due save.
+const UINT kDialogTickMs = 250;
 
 CSaveSchedule g_saveSchedule;
+UINT_PTR g_dialogTimer = 0;
 
 bool MaySaveNow()
 {
-    return g_shellState.phase == kAlbumRunning && !g_pageHand.IsCarrying() && ::GetCapture() == nullptr &&
-           !CModalScope::IsRunning() && !g_keyPress.IsPressing();
+    return g_shellState.phase == kAlbumRunning && !g_keyPress.IsPressing();
+}
+
+// The page on show is built again from its file only when nothing of it is
+// in the child's hand or under a dialog.
+bool MayRebuildPage()
+{
+    return !g_pageHand.IsCarrying() && ::GetCapture() == nullptr && !CModalScope::IsRunning();
+}
+
+void CALLBACK DialogTick(HWND /*window*/, UINT /*message*/, UINT_PTR /*timer*/, DWORD /*time*/)
+{
+    GuardedCall("DialogTick", 0, [] {
+        RunDueSave(::timeGetTime());
+        if (!CModalScope::IsRunning() && g_dialogTimer != 0) {
+            ::KillTimer(nullptr, g_dialogTimer);
+            g_dialogTimer = 0;
+        }
+        return 0;
+    });
+}
+
+void StartDialogTicks()
+{
+    if (g_dialogTimer == 0)
+        g_dialogTimer = ::SetTimer(nullptr, 0, kDialogTickMs, DialogTick);
 }
 
 }  // namespace
@@ -27,8 +57,10 @@ bool RunDueSave(DWORD now)
     g_saveSchedule.Note(g_pageDocument.ChangeCount(), g_pageDocument.SavedChangeCount(), now);
     if (!g_saveSchedule.IsDue(now) || !MaySaveNow())
         return false;
-    g_pageDocument.SaveChangedPage();
-    g_saveSchedule.Saved();
+    if (g_pageDocument.SaveChangedPage(MayRebuildPage()) == CAnimDoc::kSaveFailed)
+        g_saveSchedule.Failed(now);
+    else
+        g_saveSchedule.Saved();
     return true;
 }
 
@@ -38,4 +70,9 @@ DWORD DueSaveWaitMs(DWORD now)
     if (wait == CSaveSchedule::kNothingWaits)
         return INFINITE;
     return wait == 0 ? kBlockedRetryMs : wait;
+}
+
+void SaveDuringDialogs()
+{
+    CModalScope::SetOnFirstStart(&StartDialogTicks);
 }

@@ -34,7 +34,6 @@ CMainHandler g_mainHandler;
 
 namespace {
 
-const char kSaveFolder[] = "save2";
 const char kMissingFileText[] = "A file (%s) needed for Plakora is missing.";
 
 std::string MissingFileText(const std::string& path)
@@ -144,9 +143,9 @@ LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)
 
     // Beside the program the name stays relative, as it always was.
     if (g_albumFolder.empty() || g_albumFolder == g_programFolder)
-        CFileManager::CheckForAndCreateDirectory(kSaveFolder);
+        CFileManager::CheckForAndCreateDirectory(kSaveFolderName);
     else
-        CFileManager::CheckForAndCreateDirectory((g_albumFolder + "\\" + kSaveFolder).c_str());
+        CFileManager::CheckForAndCreateDirectory((g_albumFolder + "\\" + kSaveFolderName).c_str());
 
     WriteLog("WM_Create %s", "");
     const std::string programFolder = CFile::MakePath("");
@@ -218,10 +217,13 @@ void CMainHandler::OnClose(HWND hWnd)
     // The goodbye comes before anything is saved; the page is then saved
     // whatever screen the program is on, with what was in hand stuck or gone.
     g_pageHand.EndCarry(CPageHand::kInterrupted);
+    // Saved before the goodbye too: the ending screen may be left up.
+    g_pageDocument.SavePage();
     ShowBitmapDialog(hWnd, kEndingDialogLayout, QuitDialogProc, "EndingScrnDialogBkg");
     // A copy started from here on waits for this one's end, then opens.
     g_singleInstance.BeginEnding();
     g_pageDocument.SwitchPage(CAnimDoc::kSame);
+    g_pageDocument.RescueWaitingPages();
     MidiManager.CloseMIDI();
     g_albumScreen.FreePageWindow();
     // Gone from the screen at once, not two seconds later under Wine.
@@ -239,6 +241,7 @@ void CMainHandler::OnEndSession(BOOL asking)
     // Saved only: the page on the screen stays as it is, in case the end
     // of the session is called off.
     g_pageDocument.SavePage();
+    g_pageDocument.RescueWaitingPages();
     CInitialization().SaveOptions();
     if (!asking)
         MidiManager.CloseMIDI();

@@ -53,8 +53,7 @@ bool KeepPagePicture(HWND mainWindow)
         return false;
     }
     const std::string folder = pictures + "\\" + kProgramName;
-    if (!CFileManager::IsDirectory(folder.c_str()))
-        CFileManager::CreateFolder(folder.c_str());
+    CFileManager::MakeFolders(folder);
     SYSTEMTIME now;
     ::GetLocalTime(&now);
     const std::string path = CNewFile::Write(folder, PagePictureStem(now), kPictureExtension, png.data(), png.size());

@@ -66,6 +66,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     HWND mainWindow = g_pApplication->getHWnd();
     // The options' temporaries went when the options were read.
     CAnimDoc::RemoveSaveTemporaries();
+    CAnimDoc::TakeBackRescuedPages();
     g_pageDocument.LoadPageContent(mainWindow, BackgroundName(g_pageSelector.CurrentPage()), CornerPieceTable());
     g_pageDocument.LoadPage();
 

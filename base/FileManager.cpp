@@ -11,12 +11,33 @@
 std::string g_programFolder;
 std::string g_albumFolder;
 const char kAlbumFolderName[] = "Plakora 2";
+const char kSaveFolderName[] = "save2";
+const char kOptionsFileName[] = "options2.dta";
 
 namespace {
 
 // The name of the file that shows a folder can be written; it never
 // outlives the look.
 const char kWriteCheckName[] = "\\plakora2-write-check.tmp";
+
+// Copies into the album folder to what it lacks of the album in the other:
+// each file of the save folder, and the options file.
+void BringAlbum(const std::string& from, const std::string& to)
+{
+    const std::string fromSave = from + "\\" + kSaveFolderName;
+    const std::string toSave = to + "\\" + kSaveFolderName;
+    CFileManager::MakeFolders(toSave);
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((fromSave + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+                ::CopyFileA((fromSave + "\\" + found.cFileName).c_str(), (toSave + "\\" + found.cFileName).c_str(), TRUE);
+        } while (::FindNextFileA(search, &found));
+        ::FindClose(search);
+    }
+    ::CopyFileA((from + "\\" + kOptionsFileName).c_str(), (to + "\\" + kOptionsFileName).c_str(), TRUE);
+}
 
 // The account's folder of that kind, without a trailing backslash. The
 // shell is loaded when first asked.
@@ -50,6 +71,25 @@ bool CFileManager::CanWriteIn(const std::string& folder)
     return true;
 }
 
+bool CFileManager::CanWriteAlbumIn(const std::string& folder)
+{
+    if (!CanWriteIn(folder))
+        return false;
+    const std::string saveFolder = folder + "\\" + kSaveFolderName;
+    if (::GetFileAttributesA(saveFolder.c_str()) != INVALID_FILE_ATTRIBUTES && !CanWriteIn(saveFolder))
+        return false;
+    const std::string options = folder + "\\" + kOptionsFileName;
+    if (::GetFileAttributesA(options.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return true;
+    // Opened for writing and closed untouched.
+    HANDLE handle = ::CreateFileA(options.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(handle);
+    return true;
+}
+
 std::string CFileManager::RoamingApplicationData()
 {
     return ShellFolder(CSIDL_APPDATA);
@@ -63,19 +103,27 @@ std::string CFileManager::PicturesFolder()
 CFileManager::AlbumFolder CFileManager::ChooseAlbumFolder(const std::string& programFolder,
                                                           const std::function<std::string()>& applicationDataFolder)
 {
-    if (CanWriteIn(programFolder))
+    if (CanWriteAlbumIn(programFolder))
         return {programFolder, "the album is kept beside the program, in " + programFolder};
     const std::string applicationData = applicationDataFolder();
     if (applicationData.empty())
         return {programFolder, programFolder + " cannot be written and the account has no application data folder, "
                                                "the album is kept in memory"};
     const std::string own = applicationData + "\\" + kAlbumFolderName;
-    if (!IsDirectory(own.c_str()))
-        CreateFolder(own.c_str());
-    if (CanWriteIn(own))
+    MakeFolders(own);
+    if (CanWriteAlbumIn(own)) {
+        // A folder that can be written with an album in it that cannot (its
+        // save folder or options file locked): the child's pages come along
+        // where the account's album has none yet.
+        if (CanWriteIn(programFolder)) {
+            BringAlbum(programFolder, own);
+            return {own, "the album in " + programFolder + " cannot be written, it is kept in " + own};
+        }
         return {own, programFolder + " cannot be written, the album is kept in " + own};
+    }
     return {programFolder, "neither " + programFolder + " nor " + own + " can be written, the album is kept in memory"};
 }
+
 void CFileManager::SetProgramFolder()
 {
     // Ask for the size first: the folder may be longer than MAX_PATH.
@@ -99,14 +147,29 @@ bool CFileManager::IsDirectory(const char* path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool CFileManager::CreateFolder(const char* path)
+bool CFileManager::MakeFolders(const std::string& path)
 {
-    return ::CreateDirectoryA(path, nullptr) != FALSE;
+    if (path.empty())
+        return false;
+    // The levels that cannot be made: a drive ("C:"), or a share's server
+    // and name (\\server\share).
+    size_t from = 0;
+    if (path.size() >= 2 && path[1] == ':')
+        from = 3;
+    else if (path.compare(0, 2, "\\\\") == 0)
+        from = path.find_first_of("\\/", path.find_first_of("\\/", 2) + 1);
+    while (from != std::string::npos && from < path.size()) {
+        const size_t end = path.find_first_of("\\/", from);
+        const std::string level = path.substr(0, end);
+        if (end != from && !IsDirectory(level.c_str()))
+            ::CreateDirectoryA(level.c_str(), nullptr);
+        from = end == std::string::npos ? end : end + 1;
+    }
+    return IsDirectory(path.c_str());
 }
 
 void CFileManager::CheckForAndCreateDirectory(const char* name)
 {
-    if (!IsDirectory(name))
-        CreateFolder(name);
+    MakeFolders(name);
     WriteLog("CFileManager::CheckForAndCreateDirectory %s", name);
 }

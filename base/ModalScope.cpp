@@ -3,6 +3,7 @@
 namespace {
 
 int g_runningScopes = 0;
+void (*g_onFirstStart)() = nullptr;
 HWND g_waitingWindow = nullptr;
 UINT g_waitingMessage = 0;
 
@@ -18,7 +19,8 @@ void PostWaitingMessage()
 
 CModalScope::CModalScope()
 {
-    ++g_runningScopes;
+    if (++g_runningScopes == 1 && g_onFirstStart != nullptr)
+        g_onFirstStart();
 }
 
 CModalScope::CModalScope(HWND owner) : CModalScope()
@@ -38,6 +40,11 @@ CModalScope::~CModalScope()
 bool CModalScope::IsRunning()
 {
     return g_runningScopes > 0;
+}
+
+void CModalScope::SetOnFirstStart(void (*start)())
+{
+    g_onFirstStart = start;
 }
 
 void CModalScope::PostWhenEnded(HWND window, UINT message)

@@ -27,4 +27,7 @@ public:
     // running any more: at once when none is. One message waits at a time;
     // a later one takes its place.
     static void PostWhenEnded(HWND window, UINT message);
+    // Called whenever a scope starts with none running, before the dialog
+    // shows: what must go on while one is up (the saves) starts from here.
+    static void SetOnFirstStart(void (*start)());
 };

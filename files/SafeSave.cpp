@@ -1,8 +1,16 @@
 #include "files/SafeSave.h"
 
+#include "base/FileManager.h"
 #include "base/Log.h"
 
 #include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -66,8 +74,9 @@ void Finish(COutArchive& archive, const std::string& temporary, DWORD& error)
         throw CArchiveError(kArchiveWriteFailed);
 }
 
-// The file's folder, made again when it has gone (a save folder deleted
-// while the program runs would otherwise lose every later save).
+// The file's folder, every level of it made again when it has gone (a save
+// folder, or the whole album folder, deleted while the program runs would
+// otherwise lose every later save).
 void MakeFolderOf(const std::string& fullPath)
 {
     const size_t end = fullPath.find_last_of("\\/");
@@ -76,8 +85,64 @@ void MakeFolderOf(const std::string& fullPath)
     const std::string folder = fullPath.substr(0, end);
     if (::GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES)
         return;
-    if (::CreateDirectoryA(folder.c_str(), nullptr))
+    if (CFileManager::MakeFolders(folder))
         WriteLog("CSafeSave::Write: folder %s made again", folder.c_str());
+}
+
+// By file, the error its last failed save was logged with: a save retried
+// on a schedule logs each kind of failure once, and the success after.
+std::map<std::string, DWORD>& LoggedFailures()
+{
+    static std::map<std::string, DWORD> failures;
+    return failures;
+}
+
+void LogFailure(const std::string& fullPath, DWORD error)
+{
+    auto& failures = LoggedFailures();
+    const auto logged = failures.find(fullPath);
+    if (logged != failures.end() && logged->second == error)
+        return;
+    failures[fullPath] = error;
+    WriteLog("CSafeSave::Write: %s not saved, error %lu", fullPath.c_str(), static_cast<unsigned long>(error));
+}
+
+void LogSuccess(const std::string& fullPath)
+{
+    if (LoggedFailures().erase(fullPath) != 0)
+        WriteLog("CSafeSave::Write: %s saved again", fullPath.c_str());
+}
+
+// "YYYYMMDD-HHMMSS"
+const size_t kStampLength = 15;
+
+// The names of the copies kept aside beside the file, oldest first: the
+// name's stamp is the time it was made.
+std::vector<std::string> KeptCopies(const std::string& fullPath)
+{
+    std::vector<std::string> copies;
+    const size_t slash = fullPath.find_last_of("\\/");
+    const std::string folder = slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1);
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA((fullPath + CSafeSave::kKeptAsideMark + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return copies;
+    do {
+        const std::string name = found.cFileName;
+        // A copy stopped before it was whole is no copy.
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, ".new") != 0)
+            copies.push_back(folder + name);
+    } while (::FindNextFileA(search, &found));
+    ::FindClose(search);
+    // By stamp, then by the number a copy made in the same second takes.
+    const size_t stampEnd = fullPath.size() + std::string(CSafeSave::kKeptAsideMark).size() + kStampLength;
+    const auto order = [stampEnd](const std::string& name) {
+        const std::string number = name.size() > stampEnd + 1 ? name.substr(stampEnd + 1) : std::string("0");
+        return std::make_pair(name.substr(0, stampEnd), std::atoi(number.c_str()));
+    };
+    std::sort(copies.begin(), copies.end(),
+              [&order](const std::string& a, const std::string& b) { return order(a) < order(b); });
+    return copies;
 }
 
 // A whole copy of the file under the name: a link where the disk has them,
@@ -141,10 +206,11 @@ void CSafeSave::Write(const std::string& fullPath, const std::function<void(COut
             KeepEarlier(fullPath);
         Replace(temporary, fullPath, error);
     } catch (...) {
-        WriteLog("CSafeSave::Write: %s not saved, error %lu", fullPath.c_str(), static_cast<unsigned long>(error));
+        LogFailure(fullPath, error);
         ::DeleteFileA(temporary.c_str());
         throw;
     }
+    LogSuccess(fullPath);
     RemoveTemporaries(fullPath);
 }
 
@@ -174,4 +240,40 @@ bool CSafeSave::KeepAside(const std::string& fullPath, const std::string& asideP
         WriteLog("CSafeSave::KeepAside: %s not kept as %s, error %lu", fullPath.c_str(), asidePath.c_str(),
                  static_cast<unsigned long>(::GetLastError()));
     return kept;
+}
+
+std::string CSafeSave::KeepAsideCopy(const std::string& fullPath)
+{
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04u%02u%02u-%02u%02u%02u", now.wYear, now.wMonth, now.wDay, now.wHour,
+                  now.wMinute, now.wSecond);
+    // Never a name a copy had: a second copy in the same second takes a
+    // number after the stamp, one more than the newest copy's, which is
+    // always among those kept; nor the name of any copy there is (a clock
+    // put back).
+    const std::string stamped = fullPath + kKeptAsideMark + stamp;
+    const auto named = [&stamped](int number) {
+        return number < 2 ? stamped : stamped + "-" + std::to_string(number);
+    };
+    const std::vector<std::string> before = KeptCopies(fullPath);
+    int number = 0;
+    if (!before.empty() && before.back().compare(0, stamped.size(), stamped) == 0)
+        number = before.back().size() > stamped.size() + 1 ? std::atoi(before.back().c_str() + stamped.size() + 1) + 1 : 2;
+    std::string aside = named(number);
+    while (::GetFileAttributesA(aside.c_str()) != INVALID_FILE_ATTRIBUTES)
+        aside = named(number = std::max(number, 1) + 1);
+    if (!KeepAside(fullPath, aside))
+        return std::string();
+    std::vector<std::string> copies = KeptCopies(fullPath);
+    while (copies.size() > static_cast<size_t>(kKeptCopies)) {
+        const std::string oldest = copies.front();
+        copies.erase(copies.begin());
+        const DWORD attributes = ::GetFileAttributesA(oldest.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            continue;
+        ::DeleteFileA(oldest.c_str());
+    }
+    return aside;
 }

@@ -32,8 +32,9 @@ public:
     // finished file in place. Throws what the archive throws, or
     // CArchiveError("file write failed") when the file could not be
     // completed or put in place; the old file is then untouched and the
-    // failure is logged with the file and the system's error. A folder of
-    // the file that has gone is made again first.
+    // failure is logged with the file and the system's error, once for
+    // each kind of failure in a row, and the success after it. Every level
+    // of the file's folder that has gone is made again first.
     //
     // Kept as the earlier generation, the old file is linked (or, on a disk
     // without links, copied whole under a temporary name) to "<file>.old"
@@ -46,6 +47,15 @@ public:
     // the other name, replacing what was there; the file stays. False,
     // logged, when nothing could be put there.
     static bool KeepAside(const std::string& fullPath, const std::string& asidePath);
+
+    // Keeps a copy of a file that could not be read, before anything
+    // replaces it, under a name no copy had before:
+    // "<file>.damaged-<date>-<time>", the local time it was kept. Only the
+    // newest kKeptCopies of a file stay. The name kept under, or empty,
+    // logged, when nothing could be kept.
+    static const int kKeptCopies = 3;
+    static constexpr const char* kKeptAsideMark = ".damaged-";
+    static std::string KeepAsideCopy(const std::string& fullPath);
 
     // Removes what stopped saves left under every temporary name beside the
     // file, the earlier generation's included. A save clears only the names up to the first it can use, so a

@@ -3,13 +3,17 @@
 #include "files/Archive.h"
 #include "files/File.h"
 #include "files/SafeSave.h"
+#include "files/WholeFile.h"
 #include "graphics/SharedImages.h"
 #include "pages/Catalogue.h"
 #include "pages/PageFile.h"
 #include "pages/PageHistoryFile.h"
+#include "pages/PageRescue.h"
 #include "pages/PageSelector.h"
 #include "base/Log.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -32,6 +36,15 @@ std::unique_ptr<CPackedDIB> PlainBackground()
         }
     }
     return image;
+}
+
+// The pauses between the tries of a page file that cannot be read now when
+// its page is shown: about two seconds in all, which a virus scanner's look
+// at a small file takes much less than.
+std::vector<DWORD>& ReadRetryPauses()
+{
+    static std::vector<DWORD> pauses = {100, 200, 300, 400, 500, 500};
+    return pauses;
 }
 
 // While an album document lives, each sticker image and corner-piece image
@@ -110,89 +123,207 @@ std::string CAnimDoc::CurrentPageFilePath() const
 
 void CAnimDoc::SavePage()
 {
-    const int32_t current = g_pageSelector.CurrentPage();
     const bool built = GetBackground() != nullptr;
-    if (built) {
+    if (built)
         StickersChanged();
-        if (SaveRecords(current, CurrentRecords()))
-            m_savedChangeCount = m_changeCount;
-    } else {
-        WriteLog("CAnimDoc::SavePage: page %i is not built, its file stays as it is", static_cast<int>(current));
-    }
-
-    std::vector<int32_t> others;
-    for (const auto& entry : m_unsaved) {
-        if (!built || entry.first != current)
-            others.push_back(entry.first);
-    }
-    for (int32_t page : others) {
-        const CStickerRecords records = m_unsaved[page];
-        SaveRecords(page, records);
-    }
+    else
+        WriteLog("CAnimDoc::SavePage: page %i is not built, its file stays as it is",
+                 static_cast<int>(g_pageSelector.CurrentPage()));
+    SaveEveryPage(built ? CurrentRecords() : CStickerRecords(), false);
 }
 
-bool CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
+CAnimDoc::SaveResult CAnimDoc::SaveEveryPage(const CStickerRecords& current, bool mayRebuild)
 {
-    // The file already holds this page: it stays byte for byte.
-    if (IsOnDisk(page, records))
-        return true;
+    const int32_t shown = g_pageSelector.CurrentPage();
+    const bool built = GetBackground() != nullptr;
+    bool written = false;
+    bool failed = false;
+    for (int32_t page = 0; page < kPageCount; ++page) {
+        const PageFile& file = m_files[page];
+        SaveResult result = kNothingToWrite;
+        if (page == shown && built) {
+            const bool unchangedUnread = file.unread && IsSamePage(current, file.records);
+            if (unchangedUnread)
+                result = mayRebuild ? ReadUnreadCurrentPage() : kSaveFailed;
+            else
+                result = SaveRecords(page, current);
+        } else if (file.waiting) {
+            const CStickerRecords records = file.waitingRecords;
+            result = SaveRecords(page, records);
+        } else if (file.known && file.existed && !file.unread) {
+            // Read this run: a file that has gone since is written again.
+            const CStickerRecords records = file.records;
+            result = SaveRecords(page, records);
+        }
+        written = written || result == kWritten;
+        failed = failed || result == kSaveFailed;
+    }
+    if (!failed && !AnythingWaits())
+        m_savedChangeCount = m_changeCount;
+    if (failed)
+        return kSaveFailed;
+    return written ? kWritten : kNothingToWrite;
+}
+
+bool CAnimDoc::AnythingWaits() const
+{
+    return std::any_of(std::begin(m_files), std::end(m_files), [](const PageFile& file) { return file.waiting; }) ||
+           m_files[g_pageSelector.CurrentPage()].unread;
+}
+
+void CAnimDoc::Wait(int32_t page, const CStickerRecords& records)
+{
+    PageFile& file = m_files[page];
+    if (!file.waiting)
+        WriteLog("CAnimDoc::SavePage: page %i is kept in memory until it can be saved", static_cast<int>(page));
+    file.waiting = true;
+    file.waitingRecords = records;
+}
+
+CAnimDoc::SaveResult CAnimDoc::SaveRecords(int32_t page, const CStickerRecords& records)
+{
     PageFile& file = m_files[page];
     const std::string path = CFile::MakeAlbumPath(PageFileName(page));
-    const bool damaged = file.keepAside;
-    if (damaged && CSafeSave::KeepAside(path, path + ".damaged")) {
-        WriteLog("CAnimDoc::SavePage: %s was damaged, it is kept as %s.damaged", path.c_str(), path.c_str());
+    if (file.unread) {
+        // Shown from elsewhere and not changed: the file stays as it is,
+        // whatever it holds.
+        if (IsSamePage(records, file.records)) {
+            file.waiting = false;
+            return kNothingToWrite;
+        }
+        // Changed: what the file holds is kept aside first, which needs it
+        // readable.
+        const CWholeFile::Content content = CWholeFile::Read(path);
+        if (content.outcome == CWholeFile::kNotNow) {
+            Wait(page, records);
+            return kSaveFailed;
+        }
+        if (content.outcome != CWholeFile::kMissing) {
+            const std::string kept = CSafeSave::KeepAsideCopy(path);
+            if (kept.empty()) {
+                Wait(page, records);
+                return kSaveFailed;
+            }
+            WriteLog("CAnimDoc::SavePage: %s could not be read when page %i was shown, it is kept as %s",
+                     path.c_str(), static_cast<int>(page), kept.c_str());
+        }
+        file.unread = false;
         file.keepAside = false;
+        // The earlier generation is the one the page came from: it stays.
+        if (!WritePageFile(path, records, false)) {
+            Wait(page, records);
+            return kSaveFailed;
+        }
+    } else {
+        // The file already holds this page: it stays byte for byte.
+        if (IsOnDisk(page, records))
+            return kNothingToWrite;
+        const bool damaged = file.keepAside;
+        if (damaged) {
+            const std::string kept = CSafeSave::KeepAsideCopy(path);
+            if (kept.empty()) {
+                Wait(page, records);
+                return kSaveFailed;
+            }
+            WriteLog("CAnimDoc::SavePage: %s was damaged, it is kept as %s", path.c_str(), kept.c_str());
+            file.keepAside = false;
+        }
+        // A damaged file is no generation to go back to: the earlier one stays.
+        if (!WritePageFile(path, records, !damaged)) {
+            Wait(page, records);
+            return kSaveFailed;
+        }
     }
-    // A damaged file is no generation to go back to: the earlier one stays.
-    if (WritePageFile(path, records, !damaged)) {
-        CPageHistoryFile::Write(CPageHistoryFile::PathFor(path), m_histories[page]);
-        m_unsaved.erase(page);
-        file.known = true;
-        file.records = records;
-        file.keepAside = false;
-        file.existed = true;
-        return true;
+    CPageHistoryFile::Write(CPageHistoryFile::PathFor(path), m_histories[page]);
+    if (file.waiting)
+        WriteLog("CAnimDoc::SavePage: page %i is saved", static_cast<int>(page));
+    if (!file.rescued.empty()) {
+        ::DeleteFileA(file.rescued.c_str());
+        file.rescued.clear();
     }
-    WriteLog("CAnimDoc::SavePage: page %i is kept in memory until it can be saved", static_cast<int>(page));
-    m_unsaved[page] = records;
-    return false;
+    file.waiting = false;
+    file.known = true;
+    file.records = records;
+    file.existed = true;
+    return kWritten;
 }
 
 void CAnimDoc::LoadPage()
 {
     const int32_t current = g_pageSelector.CurrentPage();
-    const auto unsaved = m_unsaved.find(current);
-    if (unsaved == m_unsaved.end()) {
-        PageFile& file = m_files[current];
-        const std::string path = CurrentPageFilePath();
-        const PageRead read = ReadPageFile(path);
-        if (read.Unreadable()) {
-            // It gave no sticker: the earlier generation is the page, if it
-            // can be read.
-            const std::string earlier = CSafeSave::EarlierPathFor(path);
-            if (ReadPageFile(earlier).header)
-                WriteLog("CAnimDoc::LoadPage: %s cannot be read, %s is used", path.c_str(), earlier.c_str());
-            else
-                WriteLog("CAnimDoc::LoadPage: %s cannot be read, the page is empty", path.c_str());
-        }
+    const PageFile& file = m_files[current];
+    if (file.waiting) {
+        WriteLog("CAnimDoc::LoadPage: page %i comes from memory, its file could not be saved", static_cast<int>(current));
+        const CStickerRecords records = file.waitingRecords;
+        const CSpriteList::CInsertBatch batch(GetSprites());
+        for (const CStickerRecord& record : records)
+            AddStickerFromRecord(record);
+    } else {
+        ShowCurrentPageFromDisk(true);
+    }
+    StickersChanged();
+    // A page from memory, or one whose file is yet to be read, is not on
+    // disk: it counts as a change, so that the next save writes or reads it.
+    if (AnythingWaits())
+        ++m_changeCount;
+    else
+        m_savedChangeCount = m_changeCount;
+}
+
+void CAnimDoc::ShowCurrentPageFromDisk(bool retry)
+{
+    const int32_t current = g_pageSelector.CurrentPage();
+    PageFile& file = m_files[current];
+    const std::string path = CurrentPageFilePath();
+    const PageRead read = retry ? ReadPageFileWithRetries(path) : ReadPageFile(path);
+    // Gone, or not readable now, after this run read it: memory holds it.
+    const bool fromMemory = read.GivesWay() && (read.notNow || !read.exists) && file.known && file.existed;
+    if (fromMemory) {
+        if (read.notNow)
+            WriteLog("CAnimDoc::LoadPage: %s cannot be read now, error %lu, page %i comes from memory", path.c_str(),
+                     static_cast<unsigned long>(read.error), static_cast<int>(current));
+        else
+            WriteLog("CAnimDoc::LoadPage: %s has gone, page %i comes from memory", path.c_str(), static_cast<int>(current));
+        const CStickerRecords records = file.records;
+        const CSpriteList::CInsertBatch batch(GetSprites());
+        for (const CStickerRecord& record : records)
+            AddStickerFromRecord(record);
+    } else if (read.GivesWay()) {
+        // It gave no sticker: the earlier generation is the page, if it can
+        // be read.
+        const std::string earlier = CSafeSave::EarlierPathFor(path);
+        const bool used = ReadPageFile(earlier).header;
+        const std::string why = read.notNow ? " cannot be read now, error " + std::to_string(read.error) + ","
+                                : read.exists ? " cannot be read,"
+                                              : " is missing,";
+        if (used)
+            WriteLog("CAnimDoc::LoadPage: %s%s %s is used", path.c_str(), why.c_str(), earlier.c_str());
+        else if (read.exists)
+            WriteLog("CAnimDoc::LoadPage: %s%s the page is empty", path.c_str(), why.c_str());
+    }
+    if (!fromMemory || !read.notNow) {
         file.known = true;
         file.records = CurrentRecords();
-        file.keepAside = read.exists && read.damaged;
-        file.existed = read.exists;
+        // A file that has gone is written again.
+        file.existed = read.exists || fromMemory;
         // Once a run: the steps of the page's last day come back.
         if (!History().Knows())
             CPageHistoryFile::Read(CPageHistoryFile::PathFor(path), file.records, History());
-    } else {
-        WriteLog("CAnimDoc::LoadPage: page %i comes from memory, its file could not be saved",
-                 static_cast<int>(unsaved->first));
-        const CStickerRecords records = unsaved->second;
-        for (const CStickerRecord& record : records)
-            AddStickerFromRecord(record);
     }
+    file.unread = read.notNow;
+    file.keepAside = read.exists && !read.notNow && read.damaged;
+}
+
+CAnimDoc::SaveResult CAnimDoc::ReadUnreadCurrentPage()
+{
+    const std::string path = CurrentPageFilePath();
+    if (CWholeFile::Read(path).outcome == CWholeFile::kNotNow)
+        return kSaveFailed;
+    WriteLog("CAnimDoc::SaveChangedPage: %s can be read now, the page is shown from it", path.c_str());
+    ShowRecords(CStickerRecords());
+    ShowCurrentPageFromDisk(false);
     StickersChanged();
-    // A page from memory is not on disk: the next save writes it.
-    if (unsaved == m_unsaved.end())
-        m_savedChangeCount = m_changeCount;
+    return m_files[g_pageSelector.CurrentPage()].unread ? kSaveFailed : kNothingToWrite;
 }
 
 bool CAnimDoc::ReadAheadStep()
@@ -234,9 +365,8 @@ bool CAnimDoc::ReadAheadPicture(const CStickerRecord& record)
 
 CStickerRecords CAnimDoc::OtherPageRecords(int32_t page) const
 {
-    const auto unsaved = m_unsaved.find(page);
-    if (unsaved != m_unsaved.end())
-        return unsaved->second;
+    if (m_files[page].waiting)
+        return m_files[page].waitingRecords;
     if (m_files[page].known)
         return m_files[page].records;
     // As LoadPage reads it: the earlier generation when the file gives no
@@ -250,7 +380,7 @@ CStickerRecords CAnimDoc::OtherPageRecords(int32_t page) const
         records.push_back(record);
         return true;
     };
-    if (!ReadPageFile(path, take).Unreadable())
+    if (!ReadPageFile(path, take).GivesWay())
         return records;
     records.clear();
     if (!ReadPageFile(CSafeSave::EarlierPathFor(path), take).header)
@@ -258,28 +388,18 @@ CStickerRecords CAnimDoc::OtherPageRecords(int32_t page) const
     return records;
 }
 
-bool CAnimDoc::SaveChangedPage()
+CAnimDoc::SaveResult CAnimDoc::SaveChangedPage(bool mayRebuild)
 {
-    if (GetBackground() == nullptr)
-        return false;
-    const int32_t current = g_pageSelector.CurrentPage();
-    const CStickerRecords records = CurrentRecords();
-    // A change still under way is saved once it is complete.
-    if (CurrentHistory().Knows() && !IsSamePage(records, CurrentHistory().Current()))
-        return false;
-    if (IsOnDisk(current, records)) {
-        m_savedChangeCount = m_changeCount;
-        return false;
-    }
-    if (SaveRecords(current, records))
-        m_savedChangeCount = m_changeCount;
-    return true;
+    // The page as its last complete change left it: what a carry or a held
+    // button is doing is not on it yet.
+    const CStickerRecords current = CurrentHistory().Knows() ? CurrentHistory().Current() : CurrentRecords();
+    return SaveEveryPage(current, mayRebuild);
 }
 
 bool CAnimDoc::IsOnDisk(int32_t page, const CStickerRecords& records) const
 {
     const PageFile& file = m_files[page];
-    if (!file.known || !IsSamePage(records, file.records) || m_unsaved.count(page) != 0)
+    if (!file.known || file.unread || file.waiting || !IsSamePage(records, file.records))
         return false;
     // A file deleted under the running program (its whole save folder, say)
     // is written again from the page in memory.
@@ -307,7 +427,64 @@ void CAnimDoc::RemoveSaveTemporaries()
         const std::string path = CFile::MakeAlbumPath(PageFileName(page));
         CSafeSave::RemoveTemporaries(path);
         CPageHistoryFile::RemoveTemporaries(CPageHistoryFile::PathFor(path));
-        ::DeleteFileA((path + ".damaged.new").c_str());
+    }
+}
+
+bool CAnimDoc::RescueWaitingPages()
+{
+    bool everyPage = true;
+    const std::vector<std::string> places = CPageRescue::Places(CFile::MakeAlbumPath(""));
+    for (int32_t page = 0; page < kPageCount; ++page) {
+        if (!m_files[page].waiting)
+            continue;
+        bool rescued = false;
+        for (const std::string& place : places) {
+            const std::string path = CPageRescue::PathIn(place, PageFileName(page));
+            if (WritePageFile(path, m_files[page].waitingRecords, false)) {
+                WriteLog("CAnimDoc::RescueWaitingPages: page %i could not be saved in the album, it is kept as %s",
+                         static_cast<int>(page), path.c_str());
+                m_files[page].rescued = path;
+                rescued = true;
+                break;
+            }
+        }
+        if (!rescued)
+            WriteLog("CAnimDoc::RescueWaitingPages: page %i could not be kept anywhere", static_cast<int>(page));
+        everyPage = everyPage && rescued;
+    }
+    return everyPage;
+}
+
+void CAnimDoc::TakeBackRescuedPages()
+{
+    const std::vector<std::string> places = CPageRescue::Places(CFile::MakeAlbumPath(""));
+    for (int32_t page = 0; page < kPageCount; ++page) {
+        const std::string path = CFile::MakeAlbumPath(PageFileName(page));
+        for (const std::string& place : places) {
+            const std::string rescued = CPageRescue::PathIn(place, PageFileName(page));
+            if (::GetFileAttributesA(rescued.c_str()) == INVALID_FILE_ATTRIBUTES)
+                continue;
+            if (!CPageRescue::IsNewer(rescued, path)) {
+                WriteLog("CAnimDoc::TakeBackRescuedPages: %s is older than %s, it is left where it is", rescued.c_str(),
+                         path.c_str());
+                continue;
+            }
+            CStickerRecords records;
+            const PageRead read = ReadPageFile(rescued, [&records](const CStickerRecord& record) {
+                records.push_back(record);
+                return true;
+            });
+            if (read.GivesWay()) {
+                WriteLog("CAnimDoc::TakeBackRescuedPages: %s cannot be read, it is left where it is", rescued.c_str());
+                continue;
+            }
+            if (!WritePageFile(path, records, true))
+                continue;
+            ::DeleteFileA(rescued.c_str());
+            ::RemoveDirectoryA(place.c_str());
+            WriteLog("CAnimDoc::TakeBackRescuedPages: %s is taken back from %s, the file it replaces is kept as %s",
+                     path.c_str(), rescued.c_str(), CSafeSave::EarlierPathFor(path).c_str());
+        }
     }
 }
 
@@ -349,12 +526,17 @@ CAnimDoc::PageRead CAnimDoc::ReadPageFile(const std::string& fullPath,
                                           const std::function<bool(const CStickerRecord&)>& take)
 {
     PageRead read;
-    read.exists = ::GetFileAttributesA(fullPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const CWholeFile::Content content = CWholeFile::Read(fullPath);
+    read.exists = content.outcome != CWholeFile::kMissing;
+    read.notNow = content.outcome == CWholeFile::kNotNow;
+    read.error = content.error;
     // A file that is there but is no page file at all is damaged; one that
     // turns out good says so below.
-    read.damaged = read.exists;
+    read.damaged = read.exists && !read.notNow;
+    if (content.outcome != CWholeFile::kRead)
+        return read;
     try {
-        CInArchive archive(fullPath);
+        CInArchive archive(content.bytes.data(), content.bytes.size());
         const PageRecordsRead records = ReadPageRecords(archive, [&take, &read](const CStickerRecord& record) {
             if (!take(record))
                 return false;
@@ -367,6 +549,21 @@ CAnimDoc::PageRead CAnimDoc::ReadPageFile(const std::string& fullPath,
         // A missing file or a wrong header: the page has no stickers.
     }
     return read;
+}
+
+CAnimDoc::PageRead CAnimDoc::ReadPageFileWithRetries(const std::string& fullPath)
+{
+    PageRead read = ReadPageFile(fullPath);
+    for (size_t attempt = 0; read.notNow && attempt < ReadRetryPauses().size(); ++attempt) {
+        ::Sleep(ReadRetryPauses()[attempt]);
+        read = ReadPageFile(fullPath);
+    }
+    return read;
+}
+
+void CAnimDoc::SetReadRetryPauses(const std::vector<DWORD>& pauses)
+{
+    ReadRetryPauses() = pauses;
 }
 
 CSprite* CAnimDoc::AddStickerFromRecord(const CStickerRecord& record)

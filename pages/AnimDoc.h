@@ -5,8 +5,9 @@
 #include "pages/PageHistory.h"
 #include "pages/PageSelector.h"
 
+#include <windows.h>
+
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -17,13 +18,18 @@
 // A page whose file could not be written is kept in memory, shown from there
 // when the child turns back to it, and written again at every later save
 // until a save succeeds: nothing the child made is lost while the program
-// runs, whatever the disk does.
+// runs, whatever the disk does. What still waits at the end is written to a
+// rescue place (CPageRescue) and taken back at the next start.
 //
 // A page is written only when it differs from what its file holds: a page
 // only looked at keeps its file byte for byte, whoever wrote it and however
 // damaged it is. Each save keeps the file it replaces as "<file>.old"; a
-// page file that cannot be read at all gives way to that one. A damaged
-// file the child's changes replace is first kept aside as "<file>.damaged".
+// page file that gives no sticker (missing, cut, not a page file, or one
+// that cannot be read now) gives way to that one, unless the page was read
+// this run, when it comes from memory. A file that could not be read is
+// never written over: one that cannot be read now (held by another program,
+// locked) waits until it can, and any unreadable file the child's changes
+// replace is first kept aside (CSafeSave::KeepAsideCopy).
 class CAnimDoc : public CAnimDocBase
 {
 public:
@@ -45,10 +51,26 @@ public:
     void SwitchPage(int direction);
     void SavePage();
     void LoadPage();
-    // The save made soon after a change: the current page as SavePage
-    // writes it, but only once its last change is complete, and with no
-    // step made. False when nothing was written.
-    bool SaveChangedPage();
+    enum SaveResult { kWritten, kNothingToWrite, kSaveFailed };
+    // The save made soon after a change, and its retries: every page that
+    // differs from its file is written, the current one as its last
+    // complete change left it (a sticker still carried from the palette is
+    // not on it, a peeled one is where it was peeled from), and no step is
+    // made. A current page whose file could not be read when shown is read
+    // again, and shown from its file when the child has not changed it,
+    // only when rebuilding is allowed (nothing carried or held). Failed when
+    // a page still waits to be written or read.
+    SaveResult SaveChangedPage(bool mayRebuild = true);
+    // Writes every page still waiting to a rescue place (CPageRescue), at
+    // the program's end; false when one could not be written anywhere.
+    bool RescueWaitingPages();
+    // At start, before any page is read: a rescued page newer than its page
+    // file becomes the page file, the file it replaces kept as its earlier
+    // generation. An older one is left where it is.
+    static void TakeBackRescuedPages();
+    // How long a page file that cannot be read now is waited for when its
+    // page is shown: the pauses between the tries (about 2 s in all).
+    static void SetReadRetryPauses(const std::vector<DWORD>& pauses);
     // Counts every change that made a step, undo and redo included.
     uint32_t ChangeCount() const { return m_changeCount; }
     // The change count at which the current page was last known to be on
@@ -64,7 +86,7 @@ public:
     static void RemoveSaveTemporaries();
 
     // Whether the page has stickers that are in memory only.
-    bool IsUnsaved(int32_t page) const { return m_unsaved.count(page) != 0; }
+    bool IsUnsaved(int32_t page) const { return m_files[page].waiting; }
 
     // One step of reading ahead, for the loop's idle moments once the album
     // is open: the pictures of the stickers on the pages not shown then are
@@ -93,14 +115,32 @@ private:
     struct PageRead
     {
         bool exists = false;
+        // It is there but could not be read now; the system's error.
+        bool notNow = false;
+        DWORD error = ERROR_SUCCESS;
         bool header = false;
         // Some of it could not be read: its end cut inside a record, a
         // record with no sticker's number, or no header.
         bool damaged = false;
         size_t stickers = 0;
-        bool Unreadable() const { return exists && (!header || (damaged && stickers == 0)); }
+        // The one rule of a file that gives no sticker: the page then comes
+        // from memory or from the earlier generation.
+        bool GivesWay() const { return notNow || !header || (damaged && stickers == 0); }
     };
     PageRead ReadPageFile(const std::string& fullPath);
+    // The same, tried again while the file cannot be read now, with the
+    // pauses set.
+    PageRead ReadPageFileWithRetries(const std::string& fullPath);
+    // Shows the current page from its file, from memory or from its earlier
+    // generation, and notes what its file holds.
+    void ShowCurrentPageFromDisk(bool retry);
+    // Whether the file was unread when its page was shown; the result of
+    // reading it again.
+    SaveResult ReadUnreadCurrentPage();
+    // Every page that differs from its file written, the current one with
+    // these records.
+    SaveResult SaveEveryPage(const CStickerRecords& current, bool mayRebuild);
+    bool AnythingWaits() const;
     // Reads the file's records, handing each to take, which answers whether
     // the page keeps it (a kept one counts as a sticker).
     static PageRead ReadPageFile(const std::string& fullPath,
@@ -109,8 +149,8 @@ private:
     // number. One whose picture cannot be read is kept unshown.
     CSprite* AddStickerFromRecord(const CStickerRecord& record);
     void ShowRecords(const CStickerRecords& records);
-    // True when the page's file holds the records afterwards.
-    bool SaveRecords(int32_t page, const CStickerRecords& records);
+    SaveResult SaveRecords(int32_t page, const CStickerRecords& records);
+    void Wait(int32_t page, const CStickerRecords& records);
     static bool WritePageFile(const std::string& fullPath, const CStickerRecords& records, bool keepEarlier);
     CPageHistory& History() { return m_histories[g_pageSelector.CurrentPage()]; }
 
@@ -119,18 +159,28 @@ private:
     // The window that takes the backgrounds: the main window, from the
     // first page built at start-up on.
     HWND m_hWindow = nullptr;
-    // By page index, the stickers of each page whose last save failed.
-    std::map<int32_t, CStickerRecords> m_unsaved;
-
-    // By page index, what its file is known to hold.
+    // By page index, the one record of what its file holds and what of the
+    // page waits to be written.
     struct PageFile
     {
+        // What the file holds; for a file that gave way, what the page was
+        // shown with.
         bool known = false;
         CStickerRecords records;
         // Damaged: kept aside before the first save replaces it.
         bool keepAside = false;
         // There was a file: one that has gone since is written again.
         bool existed = false;
+        // The file could not be read when the page was shown: nothing is
+        // known of what it holds, and no save replaces it before it has
+        // been read and kept aside.
+        bool unread = false;
+        // The page's save failed: these records wait to be written.
+        bool waiting = false;
+        CStickerRecords waitingRecords;
+        // Where the page was rescued to this run (the end of the session
+        // was asked for, then called off): gone once the page is saved.
+        std::string rescued;
     };
     // Whether the page's file already holds these records.
     bool IsOnDisk(int32_t page, const CStickerRecords& records) const;

@@ -18,6 +18,8 @@ void CSaveSchedule::Note(uint32_t changes, uint32_t saved, uint32_t now)
     const bool changed = changes != m_changes;
     m_changes = changes;
     m_saved = saved;
+    if (written)
+        m_failures = 0;
     if (changes == saved || written)
         m_bWaiting = false;
     if (changes != saved && (written || changed) && !m_bWaiting) {
@@ -41,4 +43,19 @@ bool CSaveSchedule::IsDue(uint32_t now) const
 void CSaveSchedule::Saved()
 {
     m_bWaiting = false;
+    m_failures = 0;
+}
+
+void CSaveSchedule::Failed(uint32_t now)
+{
+    ++m_failures;
+    m_bWaiting = true;
+    m_due = now + RetryPauseMs(m_failures);
+}
+
+uint32_t CSaveSchedule::RetryPauseMs(uint32_t failures)
+{
+    static const uint32_t kPauses[] = {2000, 4000, 8000};
+    static const uint32_t kLongestPause = 10000;
+    return failures >= 1 && failures <= 3 ? kPauses[failures - 1] : kLongestPause;
 }

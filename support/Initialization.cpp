@@ -2,20 +2,15 @@
 
 #include "files/SafeSave.h"
 #include "support/OptionsFile.h"
+#include "base/FileManager.h"
 #include "base/Log.h"
 
 std::string g_optionsPath;
 
-namespace {
-
-const char kOptionsFileName[] = "\\options2.dta";
-
-}  // namespace
-
 CInitialization::CInitialization(const std::string& folder)
 {
     g_flipHint = g_removeHint = g_newStickerHint = g_moveHint = 1;
-    g_optionsPath = folder + kOptionsFileName;
+    g_optionsPath = folder + "\\" + kOptionsFileName;
     CSafeSave::RemoveTemporaries(g_optionsPath);
     // A constructor binds no call dynamically: this class's own load.
     CInitialization::LoadOptions();

@@ -55,6 +55,32 @@ TEST_F(FileManagerTest, AFileInTheWayIsNotReplaced)
     EXPECT_EQ((std::vector<unsigned char>{9}), TempFolder::ReadBytes(m_folder.PathOf("save2")));
 }
 
+TEST_F(FileManagerTest, EveryMissingLevelOfAPathIsMadeAndAFileInTheWayStopsIt)
+{
+    TempFolder::WriteBytes(m_folder.PathOf("file"), {9});
+    const struct {
+        std::string path;
+        bool made;
+    } cases[] = {
+        {"one", true},
+        {"two\\levels", true},
+        {"three\\more\\levels\\", true},
+        {m_folder.PathOf("absolute\\roaming\\Plakora 2\\save2"), true},
+        {m_folder.PathOf("one\\below an existing one"), true},
+        {"forward/slashes/too", true},
+        {"file\\below a file", false},
+        {"file", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.made, CFileManager::MakeFolders(c.path)) << c.path;
+        EXPECT_EQ(c.made, CFileManager::IsDirectory(c.path.c_str())) << c.path;
+    }
+    EXPECT_EQ((std::vector<unsigned char>{9}), TempFolder::ReadBytes(m_folder.PathOf("file")));
+    // The drive itself is there already.
+    EXPECT_TRUE(CFileManager::MakeFolders(m_folder.Path().substr(0, 3)));
+}
+
 TEST_F(FileManagerTest, TheAlbumIsKeptBesideTheProgramWhenItCanBeWrittenAndOtherwiseInTheAccountsFolder)
 {
     const std::string program = m_folder.PathOf("program");
@@ -106,6 +132,45 @@ TEST_F(FileManagerTest, TheAlbumIsKeptBesideTheProgramWhenItCanBeWrittenAndOther
     // Nothing is left by the looks.
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((program + "\\plakora2-write-check.tmp").c_str()));
     EXPECT_FALSE(CFileManager::RoamingApplicationData().empty());
+}
+
+TEST_F(FileManagerTest, AWritableFolderWhoseAlbumCannotBeWrittenGivesWayToTheAccountsFolderWithItsPages)
+{
+    const std::string roaming = m_folder.PathOf("roaming");
+    ASSERT_TRUE(::CreateDirectoryA(roaming.c_str(), nullptr));
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool beside;
+    } cases[] = {
+        {"a good album", [](const std::string& album) { TempFolder::WriteBytes(album + "\\options2.dta", {1}); }, true},
+        {"a file where the save folder should be",
+         [](const std::string& album) { TempFolder::WriteBytes(album + "\\save2", {2}); }, false},
+        {"a folder where the options file should be",
+         [](const std::string& album) { ::CreateDirectoryA((album + "\\options2.dta").c_str(), nullptr); }, false},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        const std::string program = m_folder.PathOf("program" + std::to_string(++made));
+        const std::string own = roaming + "\\Plakora 2";
+        TempFolder::RemoveTree(own);
+        ASSERT_TRUE(CFileManager::MakeFolders(program));
+        c.make(program);
+        if (CFileManager::IsDirectory((program + "\\options2.dta").c_str())) {
+            ASSERT_TRUE(CFileManager::MakeFolders(program + "\\save2"));
+            TempFolder::WriteBytes(program + "\\save2\\page01.sav", {3});
+        }
+        const CFileManager::AlbumFolder album = CFileManager::ChooseAlbumFolder(program, [&] { return roaming; });
+        EXPECT_EQ(c.beside ? program : own, album.folder) << c.what;
+        if (c.beside)
+            continue;
+        EXPECT_EQ("the album in " + program + " cannot be written, it is kept in " + own, album.why) << c.what;
+        // What the album there holds comes along; nothing of it is changed.
+        if (CFileManager::IsDirectory((program + "\\save2").c_str()))
+            EXPECT_EQ((std::vector<unsigned char>{3}), TempFolder::ReadBytes(own + "\\save2\\page01.sav")) << c.what;
+        else
+            EXPECT_EQ((std::vector<unsigned char>{2}), TempFolder::ReadBytes(program + "\\save2")) << c.what;
+    }
 }
 
 TEST_F(FileManagerTest, TheLogFollowsTheAlbumFolder)

@@ -70,4 +70,22 @@ TEST_F(ModalScopeTest, AMessageAskedForWithNoDialogUpIsPostedAtOnce)
     EXPECT_EQ(0, Posted());
 }
 
+int g_starts = 0;
+
+TEST_F(ModalScopeTest, WhatMustGoOnDuringDialogsStartsWithTheOutermostScopeEachTime)
+{
+    CModalScope::SetOnFirstStart([] { ++g_starts; });
+    {
+        const CModalScope outer;
+        EXPECT_EQ(1, g_starts);
+        const CModalScope inner;
+        EXPECT_EQ(1, g_starts);
+    }
+    { const CModalScope again; }
+    EXPECT_EQ(2, g_starts);
+    CModalScope::SetOnFirstStart(nullptr);
+    { const CModalScope unwatched; }
+    EXPECT_EQ(2, g_starts);
+}
+
 }  // namespace

@@ -50,7 +50,7 @@ int main()
     for (int call = 0; call < kCalls; ++call) {
         change();
         double start = Now();
-        const bool wrote = document.SaveChangedPage();
+        const bool wrote = document.SaveChangedPage() == CAnimDoc::kWritten;
         idleSaves.push_back(Now() - start);
         change();
         start = Now();

@@ -15,6 +15,11 @@ from album import (PAGE_FILES, Art, Sticker, open_album, page_file, prepare, sav
 PAGE = PAGE_FILES[1]
 
 
+def kept_copies(copy):
+    """The copies of page 1's damaged files kept aside, oldest first."""
+    return sorted(copy.path("save2").glob("page01.sav.damaged-*"))
+
+
 def start_again(copy, art):
     copy.start()
     open_album(copy, art)
@@ -116,12 +121,12 @@ def test_a_page_file_that_cannot_be_read_gives_way_to_the_earlier_one_and_is_kep
     wait_for_page(copy, art, 1, OLD)
     time.sleep(2.5)
     assert copy.read_bytes(PAGE) == damaged
-    assert not copy.path(PAGE + ".damaged").exists()
+    assert not kept_copies(copy)
 
     added = stick(copy, art, 3, 600, 400)
     wait_for_page(copy, art, 1, OLD + [added])
     wait_saved(copy, 1, OLD + [added])
-    assert copy.read_bytes(PAGE + ".damaged") == damaged
+    assert [path.read_bytes() for path in kept_copies(copy)] == [damaged]
     assert copy.read_bytes(PAGE + ".old") == earlier
     assert copy.log_contains("page01.sav was damaged, it is kept as")
     assert copy.quit() == 0
@@ -140,4 +145,4 @@ def test_a_page_file_with_a_damaged_header_only_looked_at_stays_byte_for_byte(ma
     wait_for_page(copy, art, 1, [])
     assert copy.quit() == 0
     assert copy.read_bytes(PAGE) == damaged
-    assert not copy.path(PAGE + ".damaged").exists()
+    assert not kept_copies(copy)

@@ -1,7 +1,7 @@
 """The bitmap dialogs as the child meets them: a hint closed with Esc or
 Enter, every dialog closed every way leaving the page painted again and
 taking the next click, and the ending screen, which Esc leaves up and Enter
-or its button closes, shown before the page is saved on the way out."""
+or its button closes, shown once the page is saved."""
 
 import time
 
@@ -35,32 +35,33 @@ def test_a_tool_hint_closes_with_esc_or_enter_and_the_tool_stays_chosen(make_pla
 
 
 @pytest.mark.parametrize("keys, closing", [("q", "Return"), ("alt+F4", "click")])
-def test_the_ending_screen_comes_first_ignores_esc_and_only_once_it_is_closed_is_the_page_saved(make_plakora, keys,
-                                                                                                closing):
+def test_the_ending_screen_ignores_esc_and_the_page_is_saved_before_it_shows(make_plakora, keys, closing):
     copy = make_plakora()
     sticker = Sticker(44, 300, 200)
     # Layer 0: a save rewrites the file, so any write shows.
     original = page_file([sticker], layers=[0])
     art = started(copy, pages={1: original})
     wait_for_page(copy, art, 1, [sticker])
-    # The ending screen comes before the save soon after the change, and
-    # holds it off for as long as it is up.
+    # The change comes just before the ending screen, whose time up is not
+    # the save's to wait for: the page is saved before the screen shows.
     copy.click(*on_screen(*opaque_point(art, sticker)), button=3, delay=0.1)
     flipped = sticker._replace(flipped=True)
 
     copy.key(keys)
     wait_for_face(copy, "EndingScrnDialogBkg", name="ending.png")
+    assert saved(copy, 1) == [flipped]
+    written = copy.read_bytes("save2/page01.sav")
     copy.key("Escape")
     time.sleep(2.5)
     assert bitmap_dialog() is not None
     wait_for_face(copy, "EndingScrnDialogBkg")
-    assert copy.read_bytes("save2/page01.sav") == original
     assert copy.running()
 
+    # Nothing changed since: the end writes nothing more.
     close_face(copy, "EndingScrnDialogBkg", how=closing)
     assert copy.wait_exit(30) == 0
     wait_for_no_dialog()
-    assert saved(copy, 1) == [flipped]
+    assert copy.read_bytes("save2/page01.sav") == written
 
 
 # Each dialog over the page, closed each way it closes; the click that comes

@@ -49,19 +49,62 @@ TEST_F(SafeSaveTest, AWriteThatFailsInTheMiddleLeavesTheOldFileWhole)
     EXPECT_FALSE(Exists(CSafeSave::TemporaryPathFor(Path("page.sav"))));
 }
 
-TEST_F(SafeSaveTest, AFolderThatWentIsMadeAgainButOnlyTheFilesOwn)
+TEST_F(SafeSaveTest, EveryLevelOfAFolderThatWentIsMadeAgain)
 {
-    // The save folder deleted while the program runs comes back at the next save.
+    // The save folder, or the whole album folder above it, deleted while
+    // the program runs comes back at the next save.
     CSafeSave::Write(Path("gone\\page.sav"), [](COutArchive& out) { out.WriteInt(1); });
     EXPECT_EQ((Bytes{1, 0, 0, 0}), TempFolder::ReadBytes(Path("gone\\page.sav")));
-    // Nothing further up is made: a missing drive or parent is a failure.
+    CSafeSave::Write(Path("album\\save2\\page.sav"), [](COutArchive& out) { out.WriteInt(2); });
+    EXPECT_EQ((Bytes{2, 0, 0, 0}), TempFolder::ReadBytes(Path("album\\save2\\page.sav")));
+    // A file where a level should be is a failure, and stays as it is.
+    TempFolder::WriteBytes(Path("file"), {7});
     try {
-        CSafeSave::Write(Path("nowhere\\deeper\\page.sav"), [](COutArchive& out) { out.WriteInt(1); });
+        CSafeSave::Write(Path("file\\deeper\\page.sav"), [](COutArchive& out) { out.WriteInt(1); });
         FAIL() << "no failure";
     } catch (const CArchiveError& e) {
         EXPECT_STREQ(kArchiveCannotOpen, e.what());
     }
-    EXPECT_FALSE(Exists(Path("nowhere")));
+    EXPECT_EQ((Bytes{7}), TempFolder::ReadBytes(Path("file")));
+}
+
+TEST_F(SafeSaveTest, ASaveRetriedWhileItFailsLogsEachKindOfFailureOnceAndTheSuccessAfter)
+{
+    g_bLoggingEnabled = true;
+    const std::string folder = Path("save2");
+    const std::string page = folder + "\\page.sav";
+    const auto save = [&page] {
+        try {
+            CSafeSave::Write(page, [](COutArchive& out) { out.WriteInt(1); });
+        } catch (const CArchiveError&) {
+        }
+    };
+    // A folder where the file should be: the same failure at every retry.
+    ::CreateDirectoryA(folder.c_str(), nullptr);
+    ::CreateDirectoryA(page.c_str(), nullptr);
+    TempFolder::WriteBytes(page + "\\inside", {1});
+    save();
+    save();
+    save();
+    // Then another kind: a file where the save folder should be.
+    TempFolder::RemoveTree(folder);
+    TempFolder::WriteBytes(folder, {1});
+    save();
+    save();
+    ::DeleteFileA(folder.c_str());
+    save();
+    save();
+    g_bLoggingEnabled = false;
+    std::vector<std::string> told;
+    for (const std::string& line : testfiles::LogMessages(Path("log.txt"))) {
+        if (line.find("CSafeSave::Write: " + page) == 0)
+            told.push_back(line.substr(std::string("CSafeSave::Write: ").size() + page.size()));
+    }
+    ASSERT_EQ(3u, told.size());
+    EXPECT_EQ(0u, told[0].find(" not saved, error "));
+    EXPECT_EQ(0u, told[1].find(" not saved, error "));
+    EXPECT_NE(told[0], told[1]);
+    EXPECT_EQ(" saved again", told[2]);
 }
 
 TEST_F(SafeSaveTest, KeepingTheEarlierGenerationKeepsWhatEachSaveReplaced)

@@ -125,10 +125,9 @@ TEST_F(AnimDocTest, AFileThatIsNotAPageFileStaysAsItIsUntilAChangeReplacesItAndI
     const Bytes files[] = {PageFile({{0, 1, 1, 11, 0}}, "PLAKORA3"), longTag, tagLengthNine, hugeLength,
                            PageFile({{0, 1, 1, 11, 0}}, "PLAKORA2", 511), PageFile({{0, 1, 1, 11, 0}}, "PLAKORA2", 513),
                            Bytes{1, 2}};
-    const std::string aside = PagePath(1) + ".damaged";
     for (const Bytes& file : files) {
         TempFolder::WriteBytes(PagePath(1), file);
-        ::DeleteFileA(aside.c_str());
+        RemoveKeptCopies(1);
         BuildPage();
         EXPECT_FALSE(m_doc.ReadSprites(PagePath(1)));
         BuildPage();
@@ -142,14 +141,14 @@ TEST_F(AnimDocTest, AFileThatIsNotAPageFileStaysAsItIsUntilAChangeReplacesItAndI
         Add(kSticker3, 7, 8);
         m_doc.SavePage();
         EXPECT_EQ(PageFile({{3, 7, 8, 11, 0}}), TempFolder::ReadBytes(PagePath(1))) << file.size();
-        EXPECT_EQ(file, TempFolder::ReadBytes(aside)) << file.size();
+        EXPECT_EQ(file, KeptCopy(1)) << file.size();
         // A damaged file is no generation to go back to.
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(CSafeSave::EarlierPathFor(PagePath(1)).c_str()));
         // Once replaced, the page saves as any other.
         Add(kSticker0, 1, 1);
         m_doc.SavePage();
         EXPECT_EQ(PageFile({{3, 7, 8, 11, 0}}), TempFolder::ReadBytes(CSafeSave::EarlierPathFor(PagePath(1))));
-        EXPECT_EQ(file, TempFolder::ReadBytes(aside));
+        EXPECT_EQ(file, KeptCopy(1));
         ::DeleteFileA(CSafeSave::EarlierPathFor(PagePath(1)).c_str());
     }
 }
@@ -187,8 +186,8 @@ TEST_F(AnimDocTest, APageFileThatCannotBeReadAtAllGivesWayToTheEarlierGeneration
         EXPECT_EQ(PageFile({{0, 1, 1, 13, 0}, {29, 2, 2, 12, 1}, {3, 4, 4, 11, 0}}), TempFolder::ReadBytes(PagePath(1)))
             << c.what;
         EXPECT_EQ(good, TempFolder::ReadBytes(earlier)) << c.what;
-        EXPECT_NE(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA((PagePath(1) + ".damaged").c_str())) << c.what;
-        TempFolder::RemoveTree(PagePath(1) + ".damaged");
+        EXPECT_EQ(1u, KeptCopies(1).size()) << c.what;
+        RemoveKeptCopies(1);
     }
 
     // With no earlier generation the page is empty, and says so.
@@ -216,7 +215,7 @@ TEST_F(AnimDocTest, AFileWithGoodRecordsBeforeDamageLoadsThemAndIsKeptAsideOnlyO
 
     Add(kSticker29, 6, 6);
     m_doc.SwitchPage(CAnimDoc::kNext);
-    EXPECT_EQ(partly, TempFolder::ReadBytes(PagePath(1) + ".damaged"));
+    EXPECT_EQ(partly, KeptCopy(1));
     EXPECT_EQ(PageFile({{0, 1, 1, 13, 0}, {2, 3, 3, 12, 0}, {29, 6, 6, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
     EXPECT_EQ(PageFile({{3, 9, 9, 11, 0}}), TempFolder::ReadBytes(CSafeSave::EarlierPathFor(PagePath(1))));
 }
@@ -310,7 +309,7 @@ TEST_F(AnimDocTest, TheSaveAfterAChangeWritesWhatAPageTurnWouldAndLeavesTheHisto
 {
     BuildPage();
     m_doc.LoadPage();
-    EXPECT_FALSE(m_doc.SaveChangedPage()) << "nothing changed";
+    EXPECT_EQ(CAnimDoc::kNothingToWrite, m_doc.SaveChangedPage()) << "nothing changed";
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(PagePath(1).c_str()));
     const uint32_t changes = m_doc.ChangeCount();
     EXPECT_EQ(changes, m_doc.SavedChangeCount());
@@ -324,7 +323,7 @@ TEST_F(AnimDocTest, TheSaveAfterAChangeWritesWhatAPageTurnWouldAndLeavesTheHisto
     EXPECT_EQ(changes, m_doc.SavedChangeCount());
     const size_t undos = m_doc.CurrentHistory().UndoCount();
     const size_t redos = m_doc.CurrentHistory().RedoCount();
-    EXPECT_TRUE(m_doc.SaveChangedPage());
+    EXPECT_EQ(CAnimDoc::kWritten, m_doc.SaveChangedPage());
     const Bytes written = TempFolder::ReadBytes(PagePath(1));
     EXPECT_EQ(PageFile({{0, 1, 1, 11, 0}}), written);
     EXPECT_EQ(undos, m_doc.CurrentHistory().UndoCount());
@@ -332,24 +331,27 @@ TEST_F(AnimDocTest, TheSaveAfterAChangeWritesWhatAPageTurnWouldAndLeavesTheHisto
     EXPECT_EQ(changes + 3, m_doc.ChangeCount());
     EXPECT_EQ(changes + 3, m_doc.SavedChangeCount());
     // Saved already: the page turn finds nothing to write.
-    EXPECT_FALSE(m_doc.SaveChangedPage());
+    EXPECT_EQ(CAnimDoc::kNothingToWrite, m_doc.SaveChangedPage());
     m_doc.SavePage();
     EXPECT_EQ(written, TempFolder::ReadBytes(PagePath(1)));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesA(CSafeSave::EarlierPathFor(PagePath(1)).c_str()));
 
     // The redo brings the sticker back; moving it without the change being
-    // told is a change under way, which waits.
+    // told is a change under way (a carry): the save writes the page as
+    // the redo left it, and the move once it is told.
     ASSERT_EQ(CAnimDoc::kRedone, m_doc.Redo(104));
     moved = m_doc.GetSprites().HitTest(5, 5);
     ASSERT_NE(nullptr, moved);
     ASSERT_EQ(kSticker2, moved->GetNumber());
     moved->MoveTo(30, 30);
-    EXPECT_FALSE(m_doc.SaveChangedPage());
-    EXPECT_EQ(written, TempFolder::ReadBytes(PagePath(1)));
+    EXPECT_EQ(CAnimDoc::kWritten, m_doc.SaveChangedPage());
+    const Bytes redone = PageFile({{0, 1, 1, 12, 0}, {2, 2, 2, 11, 0}});
+    EXPECT_EQ(redone, TempFolder::ReadBytes(PagePath(1)));
+    EXPECT_EQ(CAnimDoc::kNothingToWrite, m_doc.SaveChangedPage());
     m_doc.StickersChanged();
-    EXPECT_TRUE(m_doc.SaveChangedPage());
+    EXPECT_EQ(CAnimDoc::kWritten, m_doc.SaveChangedPage());
     EXPECT_EQ(PageFile({{0, 1, 1, 12, 0}, {2, 30, 30, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
-    EXPECT_EQ(written, TempFolder::ReadBytes(CSafeSave::EarlierPathFor(PagePath(1))));
+    EXPECT_EQ(redone, TempFolder::ReadBytes(CSafeSave::EarlierPathFor(PagePath(1))));
 
     // The save folder deleted under the running program comes back, with
     // the page as it is, changed or not.
@@ -359,7 +361,7 @@ TEST_F(AnimDocTest, TheSaveAfterAChangeWritesWhatAPageTurnWouldAndLeavesTheHisto
     TempFolder::RemoveTree(m_folder.PathOf("save2"));
     Add(kSticker3, 3, 3);
     m_doc.StickersChanged();
-    EXPECT_TRUE(m_doc.SaveChangedPage());
+    EXPECT_EQ(CAnimDoc::kWritten, m_doc.SaveChangedPage());
     EXPECT_EQ(PageFile({{0, 1, 1, 13, 0}, {2, 30, 30, 12, 0}, {3, 3, 3, 11, 0}}), TempFolder::ReadBytes(PagePath(1)));
 }
 
@@ -580,8 +582,10 @@ TEST_F(AnimDocTest, WhatIsReadAheadIsWhatTheTurnToThePageWouldRead)
     TempFolder::WriteBytes(PagePath(2), Bytes{1, 2, 3});
     TempFolder::WriteBytes(CSafeSave::EarlierPathFor(PagePath(2)), PageFile({{29, 2, 2, 11, 0}}));
     TempFolder::WriteBytes(CSafeSave::EarlierPathFor(PagePath(0)), PageFile({{2, 2, 2, 11, 0}}));
+    // Page 2's records, sticker 29's picture, page 0's records from its
+    // earlier generation (its file is missing) and sticker 2's picture.
     const int steps = OpenPageAndReadAhead();
-    EXPECT_EQ(3, steps);
+    EXPECT_EQ(4, steps);
     ASSERT_TRUE(::DeleteFileA(CFile::MakePath(StickerImageName(29)).c_str()));
     m_doc.SwitchPage(CAnimDoc::kNext);
     ASSERT_EQ(1u, Stickers().size());

@@ -25,7 +25,7 @@ const int kSticker2 = 2;    // s0103, 5 x 5
 const int kSticker3 = 3;    // s0104, 4 x 4
 const int kSticker29 = 29;  // s0202, 5 x 5
 
-Bytes PageFile(std::initializer_list<std::vector<int32_t>> records, const char* tag = "PLAKORA2",
+inline Bytes PageFile(std::initializer_list<std::vector<int32_t>> records, const char* tag = "PLAKORA2",
                int32_t version = 512)
 {
     Bytes bytes;
@@ -84,6 +84,34 @@ protected:
     {
         ::CreateDirectoryA(path.c_str(), nullptr);
         TempFolder::WriteBytes(path + "\\inside", {1});
+    }
+
+    // The copies kept aside beside the page file, oldest first.
+    std::vector<std::string> KeptCopies(int page) const
+    {
+        std::vector<std::string> copies;
+        const std::string path = PagePath(page);
+        WIN32_FIND_DATAA found;
+        HANDLE search = ::FindFirstFileA((path + ".damaged-*").c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do
+                copies.push_back(m_folder.PathOf(std::string("save2\\") + found.cFileName));
+            while (::FindNextFileA(search, &found));
+            ::FindClose(search);
+        }
+        std::sort(copies.begin(), copies.end());
+        return copies;
+    }
+    void RemoveKeptCopies(int page) const
+    {
+        for (const std::string& copy : KeptCopies(page))
+            TempFolder::RemoveTree(copy);
+    }
+    // The one copy kept aside; empty when there is none or more.
+    Bytes KeptCopy(int page) const
+    {
+        const std::vector<std::string> copies = KeptCopies(page);
+        return copies.size() == 1 ? TempFolder::ReadBytes(copies[0]) : Bytes();
     }
 
     void BuildPage() { ASSERT_TRUE(m_doc.LoadPageContent(nullptr, BackgroundName(g_pageSelector.CurrentPage()), CornerPieceTable())); }

@@ -84,8 +84,8 @@ TEST(SaveScheduleTest, ASaveHeldUpPastItsTimeStaysDueAndChangesMeanwhileDoNotPut
     schedule.Saved();
     schedule.Note(2, 2, 5000);
     EXPECT_EQ(CSaveSchedule::kNothingWaits, schedule.WaitMs(5000));
-    // A save that could not write (the disk is full) is tried again only
-    // after the next change.
+    // A save that finds nothing to write asks for no other until the next
+    // change.
     schedule.Note(3, 2, 5100);
     EXPECT_TRUE(schedule.IsDue(7100));
     schedule.Saved();
@@ -93,6 +93,46 @@ TEST(SaveScheduleTest, ASaveHeldUpPastItsTimeStaysDueAndChangesMeanwhileDoNotPut
     EXPECT_FALSE(schedule.IsDue(20000));
     schedule.Note(4, 2, 20000);
     EXPECT_TRUE(schedule.IsDue(22000));
+}
+
+TEST(SaveScheduleTest, AFailedSaveIsTriedAgainAfterTwoFourAndEightSecondsThenEveryTenUntilOneSucceeds)
+{
+    for (uint32_t start : {0u, 0xFFFFF000u}) {
+        CSaveSchedule schedule;
+        uint32_t now = start;
+        schedule.Note(1, 0, now);
+        now += 2000;
+        ASSERT_TRUE(schedule.IsDue(now));
+        // Each failure, with nothing else changing, waits the next pause.
+        for (uint32_t pause : {2000u, 4000u, 8000u, 10000u, 10000u, 10000u}) {
+            schedule.Failed(now);
+            schedule.Note(1, 0, now + 1);
+            EXPECT_EQ(pause, schedule.WaitMs(now)) << "start " << start;
+            EXPECT_FALSE(schedule.IsDue(now + pause - 1));
+            now += pause;
+            EXPECT_TRUE(schedule.IsDue(now));
+        }
+        // A change meanwhile does not put the retry off.
+        schedule.Failed(now);
+        schedule.Note(2, 0, now + 500);
+        EXPECT_TRUE(schedule.IsDue(now + 10000));
+        now += 10000;
+        // Once one succeeds, the next failure starts again at two seconds.
+        schedule.Saved();
+        schedule.Note(2, 2, now);
+        EXPECT_EQ(CSaveSchedule::kNothingWaits, schedule.WaitMs(now));
+        schedule.Note(3, 2, now);
+        now += 2000;
+        ASSERT_TRUE(schedule.IsDue(now));
+        schedule.Failed(now);
+        EXPECT_EQ(2000u, schedule.WaitMs(now));
+        // A page turn that writes everything ends the retries.
+        schedule.Note(4, 4, now + 100);
+        EXPECT_EQ(CSaveSchedule::kNothingWaits, schedule.WaitMs(now + 100));
+        schedule.Note(5, 4, now + 200);
+        schedule.Failed(now + 2200);
+        EXPECT_EQ(2000u, schedule.WaitMs(now + 2200));
+    }
 }
 
 }  // namespace
