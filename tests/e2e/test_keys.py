@@ -13,7 +13,8 @@ from plakora import bitmap_dialog, probe
 
 VK_C, VK_I, VK_NEXT = 0x43, 0x49, 0x22
 A = Sticker(7, 300, 200)
-# Each page shown is read from its file once.
+# Each page shown is read from its file once (a missing file's earlier
+# generation is looked for too, so the pages these count have files).
 PAGE_READ = "CAnimDoc::ReadSprites: ***********Start Here***********"
 
 
@@ -49,7 +50,7 @@ def test_ctrl_or_alt_with_a_tools_letter_does_nothing_and_the_plain_letter_still
 
 def test_a_held_page_key_turns_one_page_for_its_auto_repeats_within_a_look(make_plakora):
     copy = make_plakora()
-    art = started(copy)
+    art = started(copy, pages={1: [A], 2: [A]})
     wait_for_label(copy, art, 1)
     before = copy.log_messages().count(PAGE_READ)
     copy.focus()
