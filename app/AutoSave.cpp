@@ -1,5 +1,6 @@
 #include "app/AutoSave.h"
 
+#include "app/AlbumScreen.h"
 #include "app/PageObjects.h"
 #include "app/ShellState.h"
 #include "base/Guard.h"
@@ -46,6 +47,13 @@ void CALLBACK DialogTick(HWND /*window*/, UINT /*message*/, UINT_PTR /*timer*/, 
 
 void StartDialogTicks()
 {
+    // What brought the dialog up (the sticker just stuck, say) is drawn
+    // first: the page is otherwise flushed only by the main loop, which
+    // waits under the dialog, and the dialog would stand over the page as
+    // it was a moment before.
+    const HWND pageWindow = g_albumScreen.GetPageWindow();
+    if (pageWindow != nullptr && !g_pageView.GetDirtyList().empty())
+        g_pageView.FlushDirty(pageWindow);
     if (g_dialogTimer == 0)
         g_dialogTimer = ::SetTimer(nullptr, 0, kDialogTickMs, DialogTick);
 }

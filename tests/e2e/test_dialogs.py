@@ -137,3 +137,25 @@ def test_every_dialog_leaves_the_page_painted_again_and_the_first_click_after_it
     dialog = close_then_click(copy, "NoMoreDialogBkg", how, on(top), button=3)
     wait_for_page_under(copy, art, 0, corner + [top._replace(flipped=True)], dialog, f"full-{how}.png")
     assert copy.running()
+
+
+def test_a_hint_brought_up_by_a_stick_stands_over_the_page_with_that_sticker_on_it(make_plakora):
+    copy = make_plakora()
+    art = started(copy, hints=(1, 1, 1, 1))
+    copy.click(*palette(3))
+    # Closed by its button: the sticker in hand then stands at the button,
+    # and one click far from it both moves and sticks it.
+    hint = wait_for_face(copy, "NewStkrDialogBkg")
+    copy.click(*button_middle(hint), delay=0.6)
+    stuck = centred(art, palette_sticker(1, 3), 120, 200)
+    copy.click(*on_screen(120, 200))
+    move = wait_for_face(copy, "MoveStkrDialogBkg")
+    # While the move hint is up, the page beside it shows the sticker where
+    # it was stuck, not the page of a moment before.
+    left = move["rect"][0]
+    assert left > PAGE[0] + 200
+    region = (PAGE[0], PAGE[1], left, PAGE[1] + PAGE[3])
+    expected = page_picture(art, 1, [stuck]).crop((0, 0, left - PAGE[0], PAGE[3]))
+    wait_for_screen(copy, expected, region, timeout=5, name="move-hint-over-the-stick.png")
+    close_face(copy, "MoveStkrDialogBkg")
+    wait_for_page(copy, art, 1, [stuck])
