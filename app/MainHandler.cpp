@@ -153,8 +153,9 @@ LRESULT CMainHandler::OnCreate(HWND hWnd, const CREATESTRUCTA* create)
 
     // A missing data file stops the program here, with a box naming it,
     // rather than leaving a page half drawn later.
+    // Begun in WinMain; here it only waits for what is left of it.
     WriteLog("CCheckFile CheckMissingFiles.");
-    const CCheckFile check(programFolder);
+    const CCheckFile& check = g_startUpCheck.Wait(programFolder);
     if (check.IsMissing()) {
         const CModalScope box;
         ::MessageBoxA(hWnd, MissingFileText(check.GetMissingPath()).c_str(), "Error", MB_ICONWARNING);

@@ -12,6 +12,8 @@
 #include "base/CrashReport.h"
 #include "base/FileManager.h"
 #include "base/Log.h"
+#include "files/File.h"
+#include "support/CheckFile.h"
 
 #include <windows.h>
 
@@ -42,6 +44,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
     // Decided once, before anything is read or logged: where the album (its
     // pages, its options, the log) is kept.
     CFileManager::SetProgramFolder();
+    // The required files are opened on a thread of their own while the
+    // window is made; the window's creation waits for the outcome.
+    g_startUpCheck.Start(CFile::MakePath(""));
     const CFileManager::AlbumFolder album =
         CFileManager::ChooseAlbumFolder(g_programFolder, &CFileManager::RoamingApplicationData);
     g_albumFolder = album.folder;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 bool CFileCheckBase::Probe(const char* relativeName)
 {
@@ -77,4 +78,56 @@ void CCheckFile::CheckMissingFiles(const std::string& folder)
         std::any_of(std::begin(singles), std::end(singles),
                     [&](const char* name) { return report(CSingleFileCheck(folder, name)); });
     m_missing = missing ? 1 : 0;
+}
+
+CStartUpCheck g_startUpCheck;
+
+CStartUpCheck::~CStartUpCheck()
+{
+    // A program that ends before its window asked still lets the thread finish.
+    if (m_thread != nullptr) {
+        ::WaitForSingleObject(m_thread, INFINITE);
+        ::CloseHandle(m_thread);
+    }
+}
+
+unsigned long __stdcall CStartUpCheck::Run(void* self)
+{
+    auto* check = static_cast<CStartUpCheck*>(self);
+    check->m_result = std::make_unique<CCheckFile>(check->m_folder);
+    return 0;
+}
+
+void CStartUpCheck::Start(const std::string& folder)
+{
+    if (m_thread != nullptr)
+        return;
+    m_folder = folder;
+    m_thread = ::CreateThread(nullptr, 0, &CStartUpCheck::Run, this, 0, nullptr);
+}
+
+const CCheckFile& CStartUpCheck::Wait(const std::string& folder)
+{
+    LARGE_INTEGER frequency;
+    LARGE_INTEGER start;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&start);
+    bool started = false;
+    if (m_thread != nullptr) {
+        ::WaitForSingleObject(m_thread, INFINITE);
+        ::CloseHandle(m_thread);
+        m_thread = nullptr;
+        started = true;
+    }
+    // The thread's outcome serves once, for its folder; any other ask (no
+    // thread could be made, another folder, a second window) is checked
+    // here and now, so that it never answers for files as they were.
+    if (!started || m_result == nullptr || m_folder != folder) {
+        m_folder = folder;
+        m_result = std::make_unique<CCheckFile>(folder);
+    }
+    LARGE_INTEGER end;
+    ::QueryPerformanceCounter(&end);
+    m_waitedMs = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return *m_result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // Checks, before the main window accepts its creation, that every data file
@@ -58,3 +59,34 @@ private:
     int m_missing = 0;
     std::string m_missingPath;
 };
+
+// The check of one program folder run on a thread of its own from the start
+// of the program, while the window is made, so that opening the files costs
+// the start-up only what is left of it when its outcome is first needed.
+class CStartUpCheck
+{
+public:
+    CStartUpCheck() = default;
+    ~CStartUpCheck();
+    CStartUpCheck(const CStartUpCheck&) = delete;
+    CStartUpCheck& operator=(const CStartUpCheck&) = delete;
+
+    // Begins checking the folder; once only.
+    void Start(const std::string& folder);
+    // The outcome for this folder, once the check is over: waits for the
+    // one started if it was for this folder, else checks here and now.
+    const CCheckFile& Wait(const std::string& folder);
+    // How long the last Wait blocked, in milliseconds.
+    double GetWaitedMs() const { return m_waitedMs; }
+
+private:
+    static unsigned long __stdcall Run(void* self);
+
+    std::string m_folder;
+    void* m_thread = nullptr;
+    std::unique_ptr<CCheckFile> m_result;
+    double m_waitedMs = 0.0;
+};
+
+// The program's own, started in WinMain and awaited when the window is created.
+extern CStartUpCheck g_startUpCheck;

@@ -3,6 +3,10 @@
 // did before, over the same files in the same run: the median of several
 // rounds of each, and their ratio.
 //
+// Then the check run on its thread while a window is made, as the program
+// does: how long the main thread still waits for it, against the window
+// alone.
+//
 //   start_up_check_benchmark DIST
 //
 // DIST is a folder holding the program's data2 folder (build/dist).
@@ -54,6 +58,26 @@ double MedianMs(Work work)
     return Median(times);
 }
 
+// A window of the program's size made and gone, as the program makes its
+// own before it asks for the check's outcome: the work the check is
+// overlapped with in this stand-in.
+void MakeWindow()
+{
+    static const char kClass[] = "StartUpCheckBenchmarkWindow";
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = ::DefWindowProcA;
+        windowClass.hInstance = ::GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = kClass;
+        ::RegisterClassA(&windowClass);
+        registered = true;
+    }
+    const HWND window = ::CreateWindowExA(0, kClass, "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr,
+                                          ::GetModuleHandleA(nullptr), nullptr);
+    ::DestroyWindow(window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -78,11 +102,34 @@ int main(int argc, char** argv)
                 ::GetFileAttributesA(path.c_str());
         }));
     }
+    // The check on its thread while a window is made, against the window
+    // alone: what the main thread waits for in the check, and in all.
+    std::vector<double> waited;
+    std::vector<double> overlapped;
+    std::vector<double> windowOnly;
+    for (int round = 0; round < kRounds; ++round) {
+        double start = Now();
+        CStartUpCheck check;
+        check.Start(folder);
+        MakeWindow();
+        check.Wait(folder);
+        overlapped.push_back(1000.0 * (Now() - start));
+        waited.push_back(check.GetWaitedMs());
+        start = Now();
+        MakeWindow();
+        windowOnly.push_back(1000.0 * (Now() - start));
+    }
     const double open = Median(opened);
     const double look = Median(attributes);
     std::printf("start_up_check_files: %u\n", static_cast<unsigned>(paths.size()));
     std::printf("start_up_check_opening_ms: %.2f\n", open);
     std::printf("start_up_check_attributes_only_ms: %.2f\n", look);
     std::printf("start_up_check_opening_vs_attributes: %.2f x\n", look > 0 ? open / look : 0.0);
+    const double window = Median(windowOnly);
+    const double both = Median(overlapped);
+    std::printf("start_up_check_wait_behind_window_ms: %.2f\n", Median(waited));
+    std::printf("start_up_window_only_ms: %.2f\n", window);
+    std::printf("start_up_window_with_check_ms: %.2f\n", both);
+    std::printf("start_up_window_with_check_vs_without: %.2f x\n", window > 0 ? both / window : 0.0);
     return 0;
 }

@@ -4,6 +4,7 @@ options file, the required data files and the first page."""
 import struct
 
 from plakora import probe, program_windows, wait_until
+from test_save_faults import held
 
 
 def test_a_first_start_makes_the_save_folder_and_an_options_file_with_four_hints(plakora):
@@ -52,3 +53,17 @@ def test_a_missing_data_file_is_named_in_a_box_and_the_program_ends(make_plakora
     assert "Beginning of Message Loop" not in " ".join(messages)
     # Nothing after the check ran: no options read or written.
     assert not copy.path("options2.dta").exists()
+
+
+def test_a_data_file_held_with_no_sharing_at_start_is_named_as_missing(make_plakora):
+    # The files are checked while the window is made: a file another
+    # program holds then still stops the start, before the album shows.
+    copy = make_plakora()
+    with held(copy, "data2/m0003.dat", 10000):
+        copy.start(wait=False)
+        texts = wait_until(lambda: probe("box", "Error"), 60, what="the Error box")
+        windows_path = "Z:" + str(copy.folder).replace("/", "\\") + "\\data2\\m0003.dat"
+        assert f"Static: A file ({windows_path}) needed for Plakora is missing." in texts.splitlines()
+        assert not program_windows(), "the main window never shows"
+        assert probe("ok", "Error") == ""
+        assert copy.wait_exit(30) == 0

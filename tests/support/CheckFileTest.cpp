@@ -121,6 +121,35 @@ TEST_F(CheckFileTest, AFileThatCannotBeOpenedForReadingCountsAsMissing)
     EXPECT_FALSE(CCheckFile(m_folder.Path()).IsMissing());
 }
 
+TEST_F(CheckFileTest, TheCheckOnItsThreadGivesTheOutcomeOnceAndChecksAnewAfter)
+{
+    const std::string held = m_folder.Path() + "\\data2\\m0001.dat";
+    const HANDLE holder =
+        ::CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, holder);
+    CStartUpCheck check;
+    check.Start(m_folder.Path());
+    EXPECT_TRUE(check.Wait(m_folder.Path()).IsMissing());
+    EXPECT_EQ(held, check.Wait(m_folder.Path()).GetMissingPath());
+    EXPECT_GE(check.GetWaitedMs(), 0.0);
+
+    // Let go, the file is found again: no later ask is answered by the
+    // thread's outcome for the files as they were.
+    ::CloseHandle(holder);
+    EXPECT_FALSE(check.Wait(m_folder.Path()).IsMissing());
+
+    // Started for one folder and asked for another, it checks the other.
+    TempFolder empty;
+    CStartUpCheck other;
+    other.Start(m_folder.Path());
+    EXPECT_TRUE(other.Wait(empty.Path()).IsMissing());
+    EXPECT_EQ(empty.Path() + RequiredNames().front(), other.Wait(empty.Path()).GetMissingPath());
+
+    // Never started, it checks when asked.
+    CStartUpCheck unstarted;
+    EXPECT_FALSE(unstarted.Wait(m_folder.Path()).IsMissing());
+}
+
 TEST(FileListCheckTest, StopsAtTheFirstMissingNameAndKeepsItsPath)
 {
     TempFolder folder;
