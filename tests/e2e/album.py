@@ -612,6 +612,8 @@ def assert_at_rest(copy, place=(400, 300)):
 # a band; clear (0.42 s) has its own.
 SOUND_BANDS = {"clear": (0.32, 0.5), "flip": (0.08, 0.2), "peel": (0.08, 0.2), "remove": (0.08, 0.2),
                "stick": (0.015, 0.075), "select": (0.015, 0.075), "cant": (0.22, 0.31)}
+# Shorter than any of them: not a sound of the album's.
+SHORTEST_SOUND = 0.005
 
 
 class SteadyRecording(sound.Recording):
@@ -656,7 +658,10 @@ class Ears:
             self.recording.stop()
 
     def lengths(self):
-        return [round(length, 3) for _, length in self.recording.sounds()]
+        # A stretch of a millisecond or two is a click of the recording's
+        # way through Wine and the sound server, seen now and then after a
+        # sound has ended; the shortest of ours lasts 15 ms.
+        return [round(length, 3) for _, length in self.recording.sounds() if length >= SHORTEST_SOUND]
 
     def check(self, *names):
         """The sounds heard, in order, are these."""
