@@ -5,7 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <iterator>
+#include <vector>
 #include <memory>
 
 bool CFileCheckBase::Probe(const char* relativeName)
@@ -42,6 +42,49 @@ CCheckFile::CCheckFile(const std::string& folder)
     CheckMissingFiles(folder);
 }
 
+namespace {
+
+// The required files: the lists of names, then the single files, in the
+// order the check walks them.
+struct NameList {
+    const char* const* names;
+    int count;
+};
+
+std::vector<NameList> RequiredLists()
+{
+    return {
+        {StickerImageNames(), kStickerCount}, {BackgroundNames(), kPageCount},
+        {ToolButtonFaceNames(), kToolButtonCount}, {SetTabFaceNames(), kSetCount},
+        {PaletteFaceNames(), kStickerCount},
+    };
+}
+
+std::vector<const char*> RequiredSingles()
+{
+    return {
+        ScreenPictureFace(ScreenPicture::HorizontalBars)->fileName,
+        ScreenPictureFace(ScreenPicture::SideBars)->fileName,
+        ScreenPictureFace(ScreenPicture::TitlePicture)->fileName,
+        ScreenPictureFace(ScreenPicture::TitleBackdrop)->fileName,
+        ScreenPictureFace(ScreenPicture::PageLabels)->fileName,
+        CornerPieceEntry(0)->fileName,
+        StartButtonFace()->fileName,
+    };
+}
+
+}  // namespace
+
+std::vector<std::string> CCheckFile::RequiredNames()
+{
+    std::vector<std::string> names;
+    for (const NameList& list : RequiredLists())
+        names.insert(names.end(), list.names, list.names + list.count);
+    const std::vector<const char*> singles = RequiredSingles();
+    names.insert(names.end(), singles.begin(), singles.end());
+    return names;
+}
+
 void CCheckFile::CheckMissingFiles(const std::string& folder)
 {
     m_missingPath.clear();
@@ -51,31 +94,14 @@ void CCheckFile::CheckMissingFiles(const std::string& folder)
         m_missingPath = check.GetPath();
         return true;
     };
-
-    struct NameList {
-        const char* const* names;
-        int count;
-    };
-    const NameList lists[] = {
-        {StickerImageNames(), kStickerCount}, {BackgroundNames(), kPageCount},
-        {ToolButtonFaceNames(), kToolButtonCount}, {SetTabFaceNames(), kSetCount},
-        {PaletteFaceNames(), kStickerCount},
-    };
-    const char* const singles[] = {
-        ScreenPictureFace(ScreenPicture::HorizontalBars)->fileName,
-        ScreenPictureFace(ScreenPicture::SideBars)->fileName,
-        ScreenPictureFace(ScreenPicture::TitlePicture)->fileName,
-        ScreenPictureFace(ScreenPicture::TitleBackdrop)->fileName,
-        ScreenPictureFace(ScreenPicture::PageLabels)->fileName,
-        CornerPieceEntry(0)->fileName,
-        StartButtonFace()->fileName,
-    };
+    const std::vector<NameList> lists = RequiredLists();
+    const std::vector<const char*> singles = RequiredSingles();
     // In this order, the lists before the single files: std::any_of stops at
     // the first check that fails, and that one names the missing file.
     const bool missing =
-        std::any_of(std::begin(lists), std::end(lists),
+        std::any_of(lists.begin(), lists.end(),
                     [&](const NameList& list) { return report(CFileListCheck(folder, list.names, list.count)); }) ||
-        std::any_of(std::begin(singles), std::end(singles),
+        std::any_of(singles.begin(), singles.end(),
                     [&](const char* name) { return report(CSingleFileCheck(folder, name)); });
     m_missing = missing ? 1 : 0;
 }

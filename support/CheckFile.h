@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 // Checks, before the main window accepts its creation, that every data file
 // the program will need is there, and names the first one that is not:
@@ -54,6 +55,9 @@ public:
     const std::string& GetMissingPath() const { return m_missingPath; }
 
     void CheckMissingFiles(const std::string& folder);
+    // Every file the check looks for, relative to the program folder, in
+    // the order it looks.
+    static std::vector<std::string> RequiredNames();
 
 private:
     int m_missing = 0;

@@ -12,7 +12,6 @@
 // DIST is a folder holding the program's data2 folder (build/dist).
 
 #include "PerCall.h"
-#include "pages/Catalogue.h"
 #include "support/CheckFile.h"
 
 #include <windows.h>
@@ -25,24 +24,12 @@ namespace {
 
 const int kRounds = 15;
 
-// The files the check walks, whole paths, lists first.
+// The files the check walks, whole paths.
 std::vector<std::string> RequiredPaths(const std::string& folder)
 {
     std::vector<std::string> paths;
-    const auto add = [&](const char* const* names, int count) {
-        for (int i = 0; i < count; ++i)
-            paths.push_back(folder + names[i]);
-    };
-    add(StickerImageNames(), kStickerCount);
-    add(BackgroundNames(), kPageCount);
-    add(ToolButtonFaceNames(), kToolButtonCount);
-    add(SetTabFaceNames(), kSetCount);
-    add(PaletteFaceNames(), kStickerCount);
-    for (ScreenPicture picture : {ScreenPicture::HorizontalBars, ScreenPicture::SideBars, ScreenPicture::TitlePicture,
-                                  ScreenPicture::TitleBackdrop, ScreenPicture::PageLabels})
-        paths.push_back(folder + ScreenPictureFace(picture)->fileName);
-    paths.push_back(folder + CornerPieceEntry(0)->fileName);
-    paths.push_back(folder + StartButtonFace()->fileName);
+    for (const std::string& name : CCheckFile::RequiredNames())
+        paths.push_back(folder + name);
     return paths;
 }
 
