@@ -248,8 +248,7 @@ bool CPageHand::IsPaletteButton(HWND window, HWND other)
 {
     if (other == nullptr || other == window || ::GetParent(other) != ::GetParent(window))
         return false;
-    const int identifier = ::GetDlgCtrlID(other);
-    return identifier >= IDM_PALETTE_1 && identifier <= IDM_PALETTE_28;
+    return IsInGroup(ButtonGroup::kPalette, ::GetDlgCtrlID(other));
 }
 
 void CPageHand::ArmTool(HWND owner, int identifier)
