@@ -8,9 +8,6 @@
 
 namespace {
 
-// WM_KEYDOWN's flag for a key that was down already: its auto-repeat.
-const LPARAM kKeyWasDown = 1 << 30;
-
 int HeldModifiers()
 {
     int held = KeyBinding::kNoModifier;
@@ -40,7 +37,7 @@ void RunKey(HWND mainWindow, WPARAM key, LPARAM flags)
     }
     if (g_shellState.phase != kAlbumRunning)
         return;
-    if ((flags & kKeyWasDown) != 0 && !g_keyPress.TakesRepeat(binding->repeat))
+    if (CKeyPress::IsRepeat(flags) && !g_keyPress.TakesRepeat(binding->repeat))
         return;
     if (button == nullptr) {
         // One of our own keys, with no button to show.

@@ -23,9 +23,7 @@ bool CKeyPress::IsOvertakingInput(UINT message)
 
 bool CKeyPress::IsOvertakingInput(const MSG& message)
 {
-    // WM_KEYDOWN's flag for a key that was down already.
-    const LPARAM kWasDown = 1 << 30;
-    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && (message.lParam & kWasDown) != 0)
+    if ((message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN) && IsRepeat(message.lParam))
         return false;
     return IsOvertakingInput(message.message);
 }

@@ -31,6 +31,8 @@ public:
     // The same for a message as it comes: a key's auto-repeat overtakes
     // nothing, so a held key never cuts its own look short.
     static bool IsOvertakingInput(const MSG& message);
+    // Whether a key down's flags say the key was down already: an auto-repeat.
+    static bool IsRepeat(LPARAM keyFlags) { return (keyFlags & (1 << 30)) != 0; }
 
     void Press(HWND owner, HWND button, int identifier, UINT lookMs);
     // True when the timer was this one's.
