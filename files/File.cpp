@@ -1,6 +1,7 @@
 #include "files/File.h"
 
 #include "base/FileManager.h"
+#include "files/KeptFiles.h"
 
 #include <cstring>
 
@@ -23,8 +24,11 @@ std::string CFile::MakeAlbumPath(const char* relativeName)
 HANDLE CFile::OpenRead(const char* relativeName)
 {
     const std::string path = MakePath(relativeName);
-    HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // The start-up check may have opened it already, as this would.
+    HANDLE handle = g_keptFiles.Take(path);
+    if (handle == INVALID_HANDLE_VALUE)
+        handle = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return nullptr;
 

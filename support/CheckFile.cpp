@@ -11,20 +11,23 @@
 bool CFileCheckBase::Probe(const char* relativeName)
 {
     m_path = m_folder + relativeName;
-    // Opened as the album's reader opens it, and closed at once: a file
-    // there that cannot be read (held with no sharing, no rights, a folder
-    // by its name) is as good as missing. The content is not looked at.
+    // Opened as the album's reader opens it, and closed at once or kept for
+    // that reader: a file there that cannot be read (held with no sharing,
+    // no rights, a folder by its name) is as good as missing. The content is
+    // not looked at.
     const HANDLE file = ::CreateFileA(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     const bool present = file != INVALID_HANDLE_VALUE;
-    if (present)
+    if (present && m_pKeep != nullptr)
+        m_pKeep->Keep(m_path, file);
+    else if (present)
         ::CloseHandle(file);
     m_state = present ? kPresent : kMissing;
     return present;
 }
 
-CFileListCheck::CFileListCheck(const std::string& folder, const char* const* names, int count)
-    : CFileCheckBase(folder)
+CFileListCheck::CFileListCheck(const std::string& folder, const char* const* names, int count, CKeptFiles* keep)
+    : CFileCheckBase(folder, keep)
 {
     for (int i = 0; i < count; ++i) {
         if (!Probe(names[i]))
@@ -32,14 +35,15 @@ CFileListCheck::CFileListCheck(const std::string& folder, const char* const* nam
     }
 }
 
-CSingleFileCheck::CSingleFileCheck(const std::string& folder, const char* name) : CFileCheckBase(folder)
+CSingleFileCheck::CSingleFileCheck(const std::string& folder, const char* name, CKeptFiles* keep)
+    : CFileCheckBase(folder, keep)
 {
     Probe(name);
 }
 
-CCheckFile::CCheckFile(const std::string& folder)
+CCheckFile::CCheckFile(const std::string& folder, CKeptFiles* keep)
 {
-    CheckMissingFiles(folder);
+    CheckMissingFiles(folder, keep);
 }
 
 namespace {
@@ -85,7 +89,7 @@ std::vector<std::string> CCheckFile::RequiredNames()
     return names;
 }
 
-void CCheckFile::CheckMissingFiles(const std::string& folder)
+void CCheckFile::CheckMissingFiles(const std::string& folder, CKeptFiles* keep)
 {
     m_missingPath.clear();
     auto report = [this](const CFileCheckBase& check) {
@@ -100,9 +104,11 @@ void CCheckFile::CheckMissingFiles(const std::string& folder)
     // the first check that fails, and that one names the missing file.
     const bool missing =
         std::any_of(lists.begin(), lists.end(),
-                    [&](const NameList& list) { return report(CFileListCheck(folder, list.names, list.count)); }) ||
+                    [&](const NameList& list) {
+                        return report(CFileListCheck(folder, list.names, list.count, keep));
+                    }) ||
         std::any_of(singles.begin(), singles.end(),
-                    [&](const char* name) { return report(CSingleFileCheck(folder, name)); });
+                    [&](const char* name) { return report(CSingleFileCheck(folder, name, keep)); });
     m_missing = missing ? 1 : 0;
 }
 
@@ -120,7 +126,7 @@ CStartUpCheck::~CStartUpCheck()
 unsigned long __stdcall CStartUpCheck::Run(void* self)
 {
     auto* check = static_cast<CStartUpCheck*>(self);
-    check->m_result = std::make_unique<CCheckFile>(check->m_folder);
+    check->m_result = std::make_unique<CCheckFile>(check->m_folder, &check->m_opened);
     return 0;
 }
 
@@ -149,8 +155,12 @@ const CCheckFile& CStartUpCheck::Wait(const std::string& folder)
     // thread could be made, another folder, a second window) is checked
     // here and now, so that it never answers for files as they were.
     if (!started || m_result == nullptr || m_folder != folder) {
+        m_opened.CloseAll();
         m_folder = folder;
         m_result = std::make_unique<CCheckFile>(folder);
+    } else {
+        // Served: the files it opened go to their readers, once.
+        m_opened.MoveInto(g_keptFiles);
     }
     LARGE_INTEGER end;
     ::QueryPerformanceCounter(&end);

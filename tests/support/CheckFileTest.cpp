@@ -1,6 +1,8 @@
 #include "support/CheckFile.h"
 
 #include "common/TempFolder.h"
+#include "base/FileManager.h"
+#include "files/File.h"
 #include "pages/Catalogue.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +39,22 @@ protected:
             TempFolder::WriteBytes(m_folder.Path() + name, {});
     }
 
+    // The thread's handles go to the process's table; none outlives a test.
+    void TearDown() override { g_keptFiles.CloseAll(); }
+
     void Remove(const char* name) { ASSERT_TRUE(::DeleteFileA((m_folder.Path() + name).c_str())) << name; }
+
+    // Whether the file can be opened with no sharing at all, as nobody
+    // holding it open allows.
+    bool NobodyHolds(const std::string& name) const
+    {
+        const HANDLE alone = ::CreateFileA((m_folder.Path() + name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (alone == INVALID_HANDLE_VALUE)
+            return false;
+        ::CloseHandle(alone);
+        return true;
+    }
 
     TempFolder m_folder;
 };
@@ -148,6 +165,46 @@ TEST_F(CheckFileTest, TheCheckOnItsThreadGivesTheOutcomeOnceAndChecksAnewAfter)
     // Never started, it checks when asked.
     CStartUpCheck unstarted;
     EXPECT_FALSE(unstarted.Wait(m_folder.Path()).IsMissing());
+}
+
+TEST_F(CheckFileTest, TheFilesTheThreadOpenedGoStillOpenToTheirReadersOnce)
+{
+    const std::vector<std::string> names = RequiredNames();
+    // Checked where it is made, nothing is held after.
+    EXPECT_FALSE(CCheckFile(m_folder.Path()).IsMissing());
+    EXPECT_TRUE(NobodyHolds(names.front()));
+    EXPECT_EQ(0u, g_keptFiles.Count());
+
+    CStartUpCheck check;
+    check.Start(m_folder.Path());
+    EXPECT_FALSE(check.Wait(m_folder.Path()).IsMissing());
+    EXPECT_EQ(names.size(), g_keptFiles.Count());
+    EXPECT_FALSE(NobodyHolds(names.back()));
+
+    // A reader of a required file takes its handle: the file is not
+    // opened a second time.
+    g_programFolder = m_folder.Path();
+    CFile face(false);
+    EXPECT_NE(nullptr, face.OpenRead(names.back().c_str()));
+    EXPECT_EQ(names.size() - 1, g_keptFiles.Count());
+    EXPECT_TRUE(face.Close());
+    EXPECT_TRUE(NobodyHolds(names.back()));
+    g_programFolder.clear();
+
+    // Asked again, it checks here and now and keeps nothing more.
+    EXPECT_FALSE(check.Wait(m_folder.Path()).IsMissing());
+    EXPECT_EQ(names.size() - 1, g_keptFiles.Count());
+}
+
+TEST_F(CheckFileTest, AThreadsOutcomeThatDoesNotServeLetsItsFilesGo)
+{
+    TempFolder empty;
+    CStartUpCheck check;
+    check.Start(m_folder.Path());
+    EXPECT_TRUE(check.Wait(empty.Path()).IsMissing());
+    EXPECT_EQ(0u, g_keptFiles.Count());
+    EXPECT_TRUE(NobodyHolds(RequiredNames().front()));
+    EXPECT_TRUE(NobodyHolds(RequiredNames().back()));
 }
 
 TEST(FileListCheckTest, StopsAtTheFirstMissingNameAndKeepsItsPath)
