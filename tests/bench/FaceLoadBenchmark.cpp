@@ -7,6 +7,7 @@
 //
 // DIST is a folder holding the program's data2 folder (build/dist).
 
+#include "PerCall.h"
 #include "controls/ButtonFace.h"
 #include "files/File.h"
 #include "pages/Catalogue.h"
@@ -14,7 +15,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -32,27 +32,6 @@ std::vector<const FaceDescriptor*> FirstFaces()
     for (int i = 0; i < 28; ++i)
         faces.push_back(PaletteButtonEntry(i));
     return faces;
-}
-
-double Now()
-{
-    LARGE_INTEGER frequency, count;
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&count);
-    return 1000.0 * static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-template <typename Work>
-double MedianMs(Work work)
-{
-    std::vector<double> times;
-    for (int round = 0; round < kRounds; ++round) {
-        const double start = Now();
-        work();
-        times.push_back(Now() - start);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 }  // namespace
@@ -77,9 +56,9 @@ int main(int argc, char** argv)
             file.Close();
         }
     };
-    const double mapped = MedianMs([&] { readAll(true); });
-    const double plain = MedianMs([&] { readAll(false); });
-    const double openOnly = MedianMs([&] {
+    const double mapped = MedianMs(kRounds, [&] { readAll(true); });
+    const double plain = MedianMs(kRounds, [&] { readAll(false); });
+    const double openOnly = MedianMs(kRounds, [&] {
         for (const FaceDescriptor* face : faces) {
             CFile file(false);
             file.OpenRead(face->fileName);

@@ -41,3 +41,16 @@ inline double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
+
+// Milliseconds for one run of work: the median of the given number of rounds.
+template <typename Work>
+double MedianMs(int rounds, Work work)
+{
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        const double start = Now();
+        work();
+        times.push_back(1000.0 * (Now() - start));
+    }
+    return Median(times);
+}

@@ -19,7 +19,7 @@
 
 #include "PerCall.h"
 #include "base/FileManager.h"
-#include "files/File.h"
+#include "controls/ButtonFace.h"
 #include "files/KeptFiles.h"
 #include "pages/Catalogue.h"
 #include "support/CheckFile.h"
@@ -43,44 +43,26 @@ std::vector<std::string> RequiredPaths(const std::string& folder)
     return paths;
 }
 
-// The files the window's creation reads at once, relative names.
-std::vector<std::string> ReadAtCreation()
+// The faces the window's creation reads at once.
+std::vector<const FaceDescriptor*> ReadAtCreation()
 {
-    std::vector<std::string> names = {ScreenPictureFace(ScreenPicture::TitlePicture)->fileName,
-                                      ScreenPictureFace(ScreenPicture::TitleBackdrop)->fileName,
-                                      StartButtonFace()->fileName};
-    auto add = [&](const char* const* list, int count) { names.insert(names.end(), list, list + count); };
-    add(ToolButtonFaceNames(), kToolButtonCount);
-    add(SetTabFaceNames(), kSetCount);
-    add(PaletteFaceNames(), kStickerCount);
-    return names;
+    std::vector<const FaceDescriptor*> faces = {ScreenPictureFace(ScreenPicture::TitlePicture),
+                                                ScreenPictureFace(ScreenPicture::TitleBackdrop), StartButtonFace()};
+    for (int i = 0; i < kToolButtonCount; ++i)
+        faces.push_back(ToolButtonEntry(i));
+    for (int i = 0; i < kSetCount; ++i)
+        faces.push_back(SetTabEntry(i));
+    for (int i = 0; i < kStickerCount; ++i)
+        faces.push_back(PaletteButtonEntry(i));
+    return faces;
 }
 
-// Each read as the faces are read: plainly, whole, into a buffer.
-void ReadFiles(const std::vector<std::string>& names)
+// Each read as the program reads it.
+void ReadFaces(const std::vector<const FaceDescriptor*>& faces, HWND window)
 {
-    std::vector<char> buffer;
-    for (const std::string& name : names) {
-        CFile file(false);
-        if (file.OpenRead(name.c_str()) != nullptr) {
-            buffer.resize(file.GetSize());
-            if (!buffer.empty())
-                file.Read(buffer.data(), static_cast<DWORD>(buffer.size()));
-        }
-        file.Close();
-    }
-}
-
-template <typename Work>
-double MedianMs(Work work)
-{
-    std::vector<double> times;
-    for (int round = 0; round < kRounds; ++round) {
-        const double start = Now();
-        work();
-        times.push_back(1000.0 * (Now() - start));
-    }
-    return Median(times);
+    std::vector<CDIBCellSection> pictures(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i)
+        LoadFace(pictures[i], faces[i], window);
 }
 
 // A window of the program's size made and gone, as the program makes its
@@ -121,26 +103,28 @@ int main(int argc, char** argv)
     std::vector<double> opened;
     std::vector<double> attributes;
     for (int round = 0; round < kRounds; ++round) {
-        opened.push_back(MedianMs([&] { CCheckFile check(folder); }));
-        attributes.push_back(MedianMs([&] {
+        opened.push_back(MedianMs(kRounds, [&] { CCheckFile check(folder); }));
+        attributes.push_back(MedianMs(kRounds, [&] {
             for (const std::string& path : paths)
                 ::GetFileAttributesA(path.c_str());
         }));
     }
     // The check as the start pays for it: with the reads that follow it.
     g_programFolder = folder;
-    const std::vector<std::string> readNow = ReadAtCreation();
+    const std::vector<const FaceDescriptor*> readNow = ReadAtCreation();
+    const HWND faceWindow =
+        ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 16, 16, nullptr, nullptr, nullptr, nullptr);
     std::vector<double> readsAlone;
     std::vector<double> keptThenReads;
     std::vector<double> closedThenReads;
     size_t keptAfterReads = 0;
     for (int round = 0; round < kRounds; ++round) {
-        readsAlone.push_back(MedianMs([&] { ReadFiles(readNow); }));
+        readsAlone.push_back(MedianMs(kRounds, [&] { ReadFaces(readNow, faceWindow); }));
         std::vector<double> kept;
         for (int i = 0; i < kRounds; ++i) {
             const double start = Now();
             CCheckFile check(folder, &g_keptFiles);
-            ReadFiles(readNow);
+            ReadFaces(readNow, faceWindow);
             kept.push_back(1000.0 * (Now() - start));
             // Those no reader took yet (the stickers, the backgrounds) stay
             // open in the program until their pages are shown.
@@ -148,9 +132,9 @@ int main(int argc, char** argv)
             g_keptFiles.CloseAll();
         }
         keptThenReads.push_back(Median(kept));
-        closedThenReads.push_back(MedianMs([&] {
+        closedThenReads.push_back(MedianMs(kRounds, [&] {
             CCheckFile check(folder);
-            ReadFiles(readNow);
+            ReadFaces(readNow, faceWindow);
         }));
     }
     // The check on its thread while a window is made, against the window
@@ -194,5 +178,6 @@ int main(int argc, char** argv)
     std::printf("start_up_window_only_ms: %.2f\n", window);
     std::printf("start_up_window_with_check_ms: %.2f\n", both);
     std::printf("start_up_window_with_check_vs_without: %.2f x\n", window > 0 ? both / window : 0.0);
+    ::DestroyWindow(faceWindow);
     return 0;
 }
