@@ -1,5 +1,7 @@
 #include "files/KeptFiles.h"
 
+#include <utility>
+
 CKeptFiles g_keptFiles;
 
 CKeptFiles::~CKeptFiles()
@@ -14,10 +16,9 @@ void CKeptFiles::Keep(const std::string& path, HANDLE handle)
     HANDLE previous = INVALID_HANDLE_VALUE;
     {
         const std::lock_guard<std::mutex> lock(m_lock);
-        HANDLE& slot = m_handles[path];
-        if (slot != nullptr)
-            previous = slot;
-        slot = handle;
+        const auto kept = m_handles.emplace(path, handle);
+        if (!kept.second)
+            previous = std::exchange(kept.first->second, handle);
     }
     if (previous != INVALID_HANDLE_VALUE)
         ::CloseHandle(previous);
@@ -26,8 +27,6 @@ void CKeptFiles::Keep(const std::string& path, HANDLE handle)
 HANDLE CKeptFiles::Take(const std::string& path)
 {
     const std::lock_guard<std::mutex> lock(m_lock);
-    if (m_handles.empty())
-        return INVALID_HANDLE_VALUE;
     const auto found = m_handles.find(path);
     if (found == m_handles.end())
         return INVALID_HANDLE_VALUE;
