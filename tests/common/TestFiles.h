@@ -1,7 +1,7 @@
 #pragma once
 
 // Small helpers for the files the tests build and read: the archive
-// encodings and the log's lines.
+// encodings, the log's lines and whether a file is held open.
 
 #include "common/TempFolder.h"
 
@@ -48,6 +48,18 @@ inline std::vector<std::string> LogMessages(const std::string& path)
         start = end + 1;
     }
     return lines;
+}
+
+// Whether the file can be opened with no sharing at all, as it cannot while
+// anyone holds it open.
+inline bool NobodyHolds(const std::string& path)
+{
+    const HANDLE alone =
+        ::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (alone == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(alone);
+    return true;
 }
 
 }  // namespace testfiles

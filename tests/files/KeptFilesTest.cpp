@@ -1,6 +1,7 @@
 #include "files/KeptFiles.h"
 
 #include "common/TempFolder.h"
+#include "common/TestFiles.h"
 #include "base/FileManager.h"
 #include "files/File.h"
 
@@ -123,12 +124,8 @@ TEST_F(KeptFilesTest, NoHandleIsLostOrClosedTwice)
         // `last` closes otherHandle as it goes.
     }
     // Every handle is closed: the files can be opened without sharing now.
-    for (const std::string& name : {path, other}) {
-        const HANDLE alone =
-            ::CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(INVALID_HANDLE_VALUE, alone) << name;
-        ::CloseHandle(alone);
-    }
+    for (const std::string& name : {path, other})
+        EXPECT_TRUE(testfiles::NobodyHolds(name)) << name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "support/CheckFile.h"
 
 #include "common/TempFolder.h"
+#include "common/TestFiles.h"
 #include "base/FileManager.h"
 #include "files/File.h"
 #include "pages/Catalogue.h"
@@ -44,17 +45,7 @@ protected:
 
     void Remove(const char* name) { ASSERT_TRUE(::DeleteFileA((m_folder.Path() + name).c_str())) << name; }
 
-    // Whether the file can be opened with no sharing at all, as nobody
-    // holding it open allows.
-    bool NobodyHolds(const std::string& name) const
-    {
-        const HANDLE alone = ::CreateFileA((m_folder.Path() + name).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                           FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (alone == INVALID_HANDLE_VALUE)
-            return false;
-        ::CloseHandle(alone);
-        return true;
-    }
+    bool NobodyHolds(const std::string& name) const { return testfiles::NobodyHolds(m_folder.Path() + name); }
 
     TempFolder m_folder;
 };
